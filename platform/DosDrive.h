@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+namespace fex {
+
+// The DOS errors the shell distinguishes when it opens or reads a file.
+enum class FileError { None, PathNotFound, TooManyFiles, PermissionDenied, AccessError };
+
+// "Path not found", "Too many files", "Permission denied", "Path/File access error".
+std::string_view FileErrorMessage(FileError error);
+
+enum class OpenMode { ReadWrite, WriteOnly, ReadOnly };
+
+// An open DOS file handle; closes on destruction.
+class DosFile {
+ public:
+  DosFile() = default;
+  DosFile(DosFile&& other) noexcept;
+  DosFile& operator=(DosFile&& other) noexcept;
+  ~DosFile();
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to into.size() bytes from the current position; count is what arrived.
+  FileError Read(std::span<uint8_t> into, std::size_t& count);
+  void Close();
+
+ private:
+  friend class DosDrive;
+  explicit DosFile(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// Drive D: of the emulated PC, a host folder. DOS paths ("d:\dqb\fex\x.cur")
+// resolve inside it, each name matched case-insensitively; nothing resolves
+// outside it.
+class DosDrive {
+ public:
+  explicit DosDrive(std::filesystem::path root);
+  const std::filesystem::path& Root() const { return root_; }
+  // Opens the file for byte access as DOS does: a missing file in an existing
+  // directory is created empty (except in ReadOnly mode).
+  FileError Open(std::string_view dosPath, OpenMode mode, DosFile& file);
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace fex

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace fex {
+
+// The 8 x 8 font of code page 437, one byte a row, most significant bit leftmost.
+// Converted at build time from a Debian console font.
+const std::array<std::array<uint8_t, 8>, 256>& Font8x8();
+
+}  // namespace fex
