@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Kit.h"
+#include "pointer/PointerShapes.h"
+
+namespace fex {
+
+// Hands slot's 64 bytes with the slot's hot spot to the mouse driver and
+// records the slot as installed.
+void InstallPointer(Kit& kit, PointerShapes& pointers, int16_t slot);
+
+}  // namespace fex

@@ -1,0 +1,22 @@
+#pragma once
+
+// The desktop is composed off screen and reaches the screen only as a copy of
+// the whole FRAME_LAYER: the wallpaper, the windows behind the front program on
+// BACKDROP_LAYER, then the front window on FRAME_LAYER.
+
+#include <cstdint>
+
+#include "wm/Desktop.h"
+
+namespace fex {
+
+// Window n's content picture (from its layer's top-left corner) and decoration onto target.
+void DrawWindow(Desktop& desktop, int16_t window, int16_t target);
+// Rebuilds BACKDROP_LAYER from the wallpaper and every back program's first
+// window, back to front, and copies it to FRAME_LAYER.
+void ComposeBackdrop(Desktop& desktop);
+// Draws the front window onto FRAME_LAYER and copies it to the screen, the
+// pointer hidden exactly for the copy.
+void PresentFrontWindow(Desktop& desktop);
+
+}  // namespace fex
