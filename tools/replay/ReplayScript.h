@@ -1,0 +1,49 @@
+#pragma once
+
+// A fexos-replay script, parsed: one command a line, `#` to the end of the line
+// a comment, words separated by spaces. The whole script is parsed before
+// anything runs, so a bad line stops the replay before the shell starts.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/MachineDescription.h"
+
+namespace fex {
+
+enum class ReplayVerb { Mouse, Down, Up, Key, Pass, Shot, Layer, State, Console };
+
+// One command that acts while the script runs (the machine set-up is folded
+// into ReplaySetup instead).
+struct ReplayCommand {
+  ReplayVerb verb = ReplayVerb::Pass;
+  int line = 0;
+  int32_t x = 0;            // mouse X; pass N; layer N
+  int32_t y = 0;            // mouse Y
+  std::string text;         // the file of shot, layer, state, console; the key text of key
+  bool withPointer = true;  // shot without `nopointer`
+};
+
+// What the lines before the first `pass` say about the emulated machine.
+struct ReplaySetup {
+  MachineDescription machine;
+  int32_t timeOfDay = 0;
+  std::string dataDir;  // empty: the data folder that ships with the program
+};
+
+struct ReplayScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct ReplayScript {
+  ReplaySetup setup;
+  std::vector<ReplayCommand> commands;
+  std::vector<ReplayScriptError> errors;  // every line not understood, in order
+};
+
+ReplayScript ParseReplayScript(std::string_view text);
+
+}  // namespace fex
