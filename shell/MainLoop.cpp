@@ -1,0 +1,78 @@
+// One pass of the main loop: a key, the demonstration program's random line,
+// the whole desktop recomposed and shown, the pointer read, the front window
+// taken, the hit test with its pointer, the button read and the mouse
+// interaction advanced. There is no pause between passes.
+
+#include <cmath>
+
+#include "render/Composition.h"
+#include "shell/Shell.h"
+#include "wm/MouseInteraction.h"
+#include "wm/PointerChoice.h"
+#include "wm/TabRule.h"
+
+namespace fex {
+
+namespace {
+
+constexpr char kTab[] = "\t";
+constexpr char kEsc[] = "\x1b";
+
+// Program 1's first window draws into layer 4.
+constexpr int16_t kDemonstrationLayer = 4;
+
+int16_t FloorOf(double r, int range) {
+  return static_cast<int16_t>(std::floor(r * range));
+}
+
+void DrawDemonstrationLine(Kit& kit, Random& random) {
+  // Drawn in this order: x1, y1, x2, y2, colour.
+  const int16_t x1 = FloorOf(random.Next(), 320);
+  const int16_t y1 = FloorOf(random.Next(), 200);
+  const int16_t x2 = FloorOf(random.Next(), 320);
+  const int16_t y2 = FloorOf(random.Next(), 200);
+  const int16_t colour = FloorOf(random.Next(), 256);
+  kit.DrawLine(kDemonstrationLayer, x1, y1, x2, y2, colour);
+}
+
+// The rest of the pass works with this window and these edges, even after a
+// program is brought to the front later in the pass.
+void TakeFrontWindow(const Tables& tables, Interaction& loop) {
+  loop.FrontWindow = FirstWindowOf(tables.ZOrderList[1]);
+  const WindowRect& rect = tables.WindowTable[loop.FrontWindow].DisplayedRect;
+  loop.FrontX1 = rect.X1;
+  loop.FrontX2 = rect.X2;
+  loop.FrontY1 = rect.Y1;
+  loop.FrontY2 = rect.Y2;
+}
+
+}  // namespace
+
+bool Shell::RunPass() {
+  System& s = system_;
+  Desktop& desktop = s.desktop;
+  Interaction& loop = s.loop;
+  Kit& kit = desktop.kit;
+
+  // One key a pass; the others wait in the keyboard's queue.
+  s.LastKey = s.platform.ReadKey();
+  if (s.LastKey == kTab) {
+    ApplyTabRule(desktop, loop);
+  }
+
+  DrawDemonstrationLine(kit, s.random);
+  ComposeBackdrop(desktop);
+  PresentFrontWindow(desktop);
+
+  loop.PointerX = kit.MouseX();
+  loop.PointerY = kit.MouseY();
+  TakeFrontWindow(desktop.tables, loop);
+  ChoosePointer(kit, s.pointers, loop);
+  loop.ButtonDown = kit.MouseLeftButton();
+  AdvanceInteraction(desktop, loop);
+
+  // The pass that reads Esc has run all of its steps.
+  return s.LastKey != kEsc;
+}
+
+}  // namespace fex
