@@ -30,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -158,6 +159,14 @@ bool SdlHost::Impl::Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // A click on the window when it is not focused still reaches the desktop.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Without a display SDL would fall back to drawing off screen, so only the
+  // drivers that show a window are tried, unless SDL_VIDEODRIVER names one.
+  // Wayland is left out where it cannot connect, for it prints its complaint.
+  if (SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    const bool wayland =
+        std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "fexos: no display: %s\n", SDL_GetError());
     return false;
