@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/DosDrive.h"
+
+namespace fex {
+
+// How a failed host file call reads as one of the DOS errors the shell tells
+// apart. The table of cases stands where the mapping is made, in DosDrive.cpp.
+FileError FileErrorFromErrno(int error);
+
+}  // namespace fex
