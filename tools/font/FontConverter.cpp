@@ -200,6 +200,7 @@ int main(int argc, char** argv) {
 
   std::array<std::array<uint8_t, 8>, 256> out{};
   int missing = 0;
+  std::string missingCodes;
   for (int code = 1; code < 256; ++code) {
     int glyph = -1;
     if (!font.hasTable) {
@@ -209,6 +210,9 @@ int main(int argc, char** argv) {
     }
     if (glyph < 0) {
       ++missing;
+      char hex[16];
+      std::snprintf(hex, sizeof hex, " 0x%02X", code);
+      missingCodes += hex;
       continue;
     }
     for (int row = 0; row < 8; ++row) {
@@ -236,7 +240,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fexos-font: cannot write %s\n", argv[2]);
     return 1;
   }
-  std::printf("fexos-font: %d of 255 code page 437 glyphs found, %d missing (left blank)\n",
-              255 - missing, missing);
+  std::printf("fexos-font: %d of 255 code page 437 glyphs found, %d missing (left blank)%s%s\n",
+              255 - missing, missing, missing > 0 ? ":" : "", missingCodes.c_str());
   return 0;
 }
