@@ -1,0 +1,345 @@
+// fexos-replay through its interface: a script in, files and an exit code out.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/png/IndexedPng.h"
+#include "tools/replay/ReplayRunner.h"
+
+namespace fex {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Each test writes into a folder of its own; scripts name files in it with `@`.
+class Replay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("fexos-replay-") + info->test_suite_name() + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the script with every `@` replaced by the test's folder and a slash.
+  int Run(std::string script) {
+    for (auto at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
+      script.replace(at, 1, dir_.string() + "/");
+    }
+    errors_.str("");
+    return RunReplayScript(script, "test.replay", errors_);
+  }
+
+  fs::path File(const std::string& name) const { return dir_ / name; }
+  json State(const std::string& name) const { return json::parse(ReadFile(File(name))); }
+  std::vector<uint8_t> Picture(const std::string& name) const {
+    const auto picture = ReadIndexedPng(File(name));
+    EXPECT_TRUE(picture.has_value()) << name;
+    if (!picture) {
+      return {};
+    }
+    EXPECT_EQ(picture->width, 320);
+    EXPECT_EQ(picture->height, 200);
+    return picture->pixels;
+  }
+
+  fs::path dir_;
+  std::ostringstream errors_;
+};
+
+TEST_F(Replay, FailedStartUpLeavesItsLinesOnTheConsole) {
+  struct Case {
+    std::string machine;
+    std::string row2;
+    std::string row3;
+  };
+  const std::vector<Case> cases{
+      {"machine no386", "FATAL error:  386 or better CPU not detected!", ""},
+      {"machine noems", "FATAL error:  Unable to find an expanded memory manager!", ""},
+      {"machine ems-pages 131", "FATAL error:  FEX OS V0.1 requires 2.1MB of free expanded memory!",
+       ""},
+      {"machine nomouse", "EMS layers allocated",
+       "FATAL error:  FEX OS V0.1 can not find a mouse!"},
+      // The processor is checked before the memory, the memory before the mouse.
+      {"machine nomouse\nmachine noems\nmachine no386",
+       "FATAL error:  386 or better CPU not detected!", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.machine);
+    EXPECT_EQ(Run(c.machine + "\npass\npass 3\nconsole @console.txt\nstate @state.json\n"
+                              "shot @shot.png\nlayer 3 @layer.png\n"),
+              1);
+    const std::vector<std::string> rows = Lines(ReadFile(File("console.txt")));
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0], "Initializing FEX OS V0.1......");
+    EXPECT_EQ(rows[1], c.row2);
+    EXPECT_EQ(rows[2], c.row3);
+    for (std::size_t row = 3; row < rows.size(); ++row) {
+      EXPECT_EQ(rows[row], "") << "row " << row + 1;
+    }
+    EXPECT_EQ(State("state.json")["ProgramCount"], 0);
+    // Graphics never came on: the screen and the layers are black.
+    for (const char* picture : {"shot.png", "layer.png"}) {
+      const std::vector<uint8_t> pixels = Picture(picture);
+      EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0), 64000) << picture;
+    }
+  }
+}
+
+TEST_F(Replay, StartsUpWithJustEnoughExpandedMemory) {
+  EXPECT_EQ(Run("machine ems-pages 132\npass\nstate @state.json\nconsole @console.txt\n"), 0);
+  EXPECT_EQ(State("state.json")["ProgramCount"], 2);
+  const std::vector<std::string> rows = Lines(ReadFile(File("console.txt")));
+  ASSERT_EQ(rows.size(), 25u);
+  EXPECT_EQ(rows[1], "EMS layers allocated");
+  EXPECT_EQ(rows[2], "Mouse driver found");
+}
+
+TEST_F(Replay, WritesTheStartUpDesktopsState) {
+  ASSERT_EQ(Run("mouse 250 20\npass\nstate @state.json\n"), 0);
+  const json state = State("state.json");
+  EXPECT_EQ(state["ProgramCount"], 2);
+  EXPECT_EQ(state["ZOrderList"], json::parse("[2, 1, 0, 0, 0, 0, 0, 0, 0, 0]"));
+  ASSERT_EQ(state["Programs"].size(), 10u);
+  EXPECT_EQ(state["Programs"][0], json::parse(R"({"InUse": -1, "Name": "DUMMY1", "ZPos": 2})"));
+  EXPECT_EQ(state["Programs"][1], json::parse(R"({"InUse": -1, "Name": "DUMMY2", "ZPos": 1})"));
+  EXPECT_EQ(state["Programs"][2], json::parse(R"({"InUse": 0, "Name": "", "ZPos": 0})"));
+  ASSERT_EQ(state["Windows"].size(), 30u);
+  const json& front = state["Windows"][3];  // window 4, program 2's first
+  EXPECT_EQ(front["Name"], "P1");
+  EXPECT_EQ(front["Title"], "Program #2");
+  EXPECT_EQ(front["Layer"], 7);
+  EXPECT_EQ(front["Maximized"], 0);
+  const json startRect =
+      json::parse(R"({"Width": 151, "Height": 101, "X1": 50, "X2": 200, "Y1": 50, "Y2": 150})");
+  EXPECT_EQ(front["NormalRect"], startRect);
+  EXPECT_EQ(front["DisplayedRect"], startRect);
+  EXPECT_EQ(state["Windows"][0]["Title"], "Program #1");
+  EXPECT_EQ(state["Windows"][29]["Layer"], 0);
+  EXPECT_EQ(state["Loop"], json::parse(R"({"PointerRegion": 1, "PressLatch": 0,
+                                           "ActiveDrag": 0, "FaceRegion": 0})"));
+  EXPECT_EQ(state["Mouse"], json::parse(R"({"X": 250, "Y": 20, "Left": 0, "Visible": -1,
+                                            "Shape": 1, "HotX": 0, "HotY": 0})"));
+  // The documented order of the keys, not the alphabet's.
+  const std::string text = ReadFile(File("state.json"));
+  EXPECT_LT(text.find("\"ProgramCount\""), text.find("\"ZOrderList\""));
+  EXPECT_LT(text.find("\"ZOrderList\""), text.find("\"Programs\""));
+  EXPECT_LT(text.find("\"Loop\""), text.find("\"Mouse\""));
+}
+
+TEST_F(Replay, StateBeforeStartUpIsEmpty) {
+  ASSERT_EQ(Run("state @state.json\n"), 0);
+  const json state = State("state.json");
+  EXPECT_EQ(state["ProgramCount"], 0);
+  EXPECT_EQ(state["Mouse"]["Shape"], 0);
+  EXPECT_EQ(state["Mouse"]["Visible"], 0);
+}
+
+TEST_F(Replay, ThePointerShapeFollowsTheRegion) {
+  struct Case {
+    int x, y;
+    int region, shape, hotX, hotY;
+  };
+  // The start-up front window has its content at X1 50, X2 200, Y1 50, Y2 150.
+  const std::vector<Case> cases{
+      {203, 153, 9, 4, 2, 4},   // bottom-right corner
+      {46, 27, 6, 4, 2, 4},     // top-left corner
+      {203, 27, 7, 5, 2, 4},    // top-right corner
+      {48, 100, 2, 2, 3, 3},    // left edge
+      {125, 152, 5, 3, 2, 5},   // bottom edge
+      {125, 40, 11, 1, 0, 0},   // title area
+      {100, 100, 15, 1, 0, 0},  // content
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    ASSERT_EQ(Run("mouse " + std::to_string(c.x) + " " + std::to_string(c.y) +
+                  "\npass 2\nstate @state.json\n"),
+              0);
+    const json state = State("state.json");
+    EXPECT_EQ(state["Loop"]["PointerRegion"], c.region);
+    EXPECT_EQ(state["Mouse"]["Shape"], c.shape);
+    EXPECT_EQ(state["Mouse"]["HotX"], c.hotX);
+    EXPECT_EQ(state["Mouse"]["HotY"], c.hotY);
+  }
+}
+
+TEST_F(Replay, DragsTheFrontWindowByItsTitle) {
+  ASSERT_EQ(Run("mouse 100 40\npass\ndown\npass\nmouse 120 65\npass\nstate @held.json\n"
+                "up\npass\nstate @done.json\n"),
+            0);
+  const json held = State("held.json");
+  EXPECT_EQ(held["Loop"], json::parse(R"({"PointerRegion": 1, "PressLatch": -1,
+                                          "ActiveDrag": 11, "FaceRegion": 0})"));
+  EXPECT_EQ(held["Mouse"]["Left"], -1);
+  const json done = State("done.json");
+  const json moved =
+      json::parse(R"({"Width": 151, "Height": 101, "X1": 70, "X2": 220, "Y1": 75, "Y2": 175})");
+  EXPECT_EQ(done["Windows"][3]["NormalRect"], moved);
+  EXPECT_EQ(done["Windows"][3]["DisplayedRect"], moved);
+  EXPECT_EQ(done["Windows"][0]["NormalRect"]["X1"], 50);
+  EXPECT_EQ(done["Loop"]["ActiveDrag"], 0);
+  EXPECT_EQ(done["Loop"]["PressLatch"], 0);
+}
+
+TEST_F(Replay, TabCyclesTheFrontProgramOneKeyAPass) {
+  ASSERT_EQ(Run("pass\nkey tab\nkey tab\nkey tab\npass\nstate @one.json\npass\n"
+                "state @two.json\npass 5\nstate @three.json\n"),
+            0);
+  EXPECT_EQ(State("one.json")["ZOrderList"], json::parse("[1, 2, 0, 0, 0, 0, 0, 0, 0, 0]"));
+  EXPECT_EQ(State("two.json")["ZOrderList"], json::parse("[2, 1, 0, 0, 0, 0, 0, 0, 0, 0]"));
+  EXPECT_EQ(State("three.json")["ZOrderList"], json::parse("[1, 2, 0, 0, 0, 0, 0, 0, 0, 0]"));
+  EXPECT_EQ(State("three.json")["Programs"][0]["ZPos"], 1);
+}
+
+TEST_F(Replay, ShotIsTheScreenWithThePointerOverIt) {
+  ASSERT_EQ(Run("mouse 250 20\npass\nshot @seen.png\nshot @bare.png nopointer\n"
+                "layer 0 @screen.png\nlayer 3 @wallpaper.png\n"),
+            0);
+  const std::vector<uint8_t> seen = Picture("seen.png");
+  const std::vector<uint8_t> bare = Picture("bare.png");
+  EXPECT_EQ(bare, Picture("screen.png"));
+  const std::vector<uint8_t> wallpaper = Picture("wallpaper.png");
+  EXPECT_EQ(std::count(wallpaper.begin(), wallpaper.end(), 150), 64000);
+  // The arrow's hot spot is its top-left pixel; the shot differs from the bare
+  // screen only inside the 16 x 16 pointer there, and does differ.
+  ASSERT_EQ(seen.size(), 64000u);
+  ASSERT_EQ(bare.size(), 64000u);
+  int changed = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * 320 + x;
+      const bool underPointer = x >= 250 && x < 266 && y >= 20 && y < 36;
+      if (!underPointer) {
+        ASSERT_EQ(seen[at], bare[at]) << x << "," << y;
+      }
+      changed += seen[at] != bare[at];
+    }
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(bare[20 * 320 + 250], 150);
+}
+
+TEST_F(Replay, EndsARunningShellAtTheEndOfTheScript) {
+  // Two keys still waiting: the passes read them before the Esc the replay adds.
+  for (const std::string script :
+       {"", "pass 3\n", "key a\nkey tab\n", "down\nmouse 100 40\npass\n"}) {
+    SCOPED_TRACE(script);
+    ReplayScript parsed = ParseReplayScript(script);
+    ASSERT_TRUE(parsed.errors.empty());
+    ReplayRunner runner(parsed.setup);
+    EXPECT_EQ(runner.Run(parsed.commands, "test.replay", errors_), 0);
+    EXPECT_TRUE(runner.ShellEnded());
+    // Shutdown ran: the kit is closed and the console back in text mode.
+    EXPECT_FALSE(runner.kit().Initialised());
+    EXPECT_EQ(runner.console().TextModeSelections(), 2);
+    EXPECT_EQ(runner.console().CursorRow(), 1);
+    EXPECT_EQ(runner.console().CursorColumn(), 1);
+  }
+}
+
+TEST_F(Replay, WritesTheFinalStateAfterEsc) {
+  ASSERT_EQ(Run("mouse 100 40\npass\nkey tab\nkey esc\npass 4\nstate @state.json\n"
+                "layer 3 @wallpaper.png\nshot @seen.png\nconsole @console.txt\n"),
+            0);
+  // The Tab pass ran, the Esc pass ended the shell, the other passes did nothing.
+  const json state = State("state.json");
+  EXPECT_EQ(state["ZOrderList"], json::parse("[1, 2, 0, 0, 0, 0, 0, 0, 0, 0]"));
+  const std::vector<uint8_t> wallpaper = Picture("wallpaper.png");
+  EXPECT_EQ(std::count(wallpaper.begin(), wallpaper.end(), 150), 64000);
+  const std::vector<uint8_t> seen = Picture("seen.png");
+  EXPECT_EQ(seen[199 * 320 + 319], 150);
+  // Shutdown selected the text mode again, which cleared the start-up lines.
+  for (const std::string& row : Lines(ReadFile(File("console.txt")))) {
+    EXPECT_EQ(row, "");
+  }
+}
+
+TEST_F(Replay, GivesTheSameFilesForTheSameScript) {
+  const std::string script =
+      "time 4321\nmouse 100 40\npass 3\ndown\npass\nmouse 160 90\npass 2\nup\n"
+      "mouse 204 154\npass 20\nshot @seen.png\nlayer 4 @lines.png\nstate @state.json\n"
+      "console @console.txt\n";
+  ASSERT_EQ(Run(script), 0);
+  std::vector<std::string> first;
+  for (const char* name : {"seen.png", "lines.png", "state.json", "console.txt"}) {
+    first.push_back(ReadFile(File(name)));
+  }
+  ASSERT_EQ(Run(script), 0);
+  std::size_t i = 0;
+  for (const char* name : {"seen.png", "lines.png", "state.json", "console.txt"}) {
+    EXPECT_EQ(ReadFile(File(name)), first[i++]) << name;
+  }
+  // The time of day seeds the random lines: another time draws other lines.
+  ASSERT_EQ(Run("time 4322" + script.substr(script.find('\n'))), 0);
+  EXPECT_NE(ReadFile(File("lines.png")), first[1]);
+}
+
+TEST_F(Replay, RefusesAScriptItDoesNotUnderstandBeforeRunningIt) {
+  EXPECT_EQ(Run("shot @early.png\npass\nwiggle\nlayer 40 @x.png\n"), kReplayBadScript);
+  EXPECT_FALSE(fs::exists(File("early.png")));
+  const std::vector<std::string> lines = Lines(errors_.str());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].rfind("test.replay:3: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("test.replay:4: ", 0), 0u) << lines[1];
+}
+
+TEST_F(Replay, ReportsAFileItCannotWrite) {
+  EXPECT_EQ(Run("pass\nstate @missing/state.json\nshot @seen.png\n"), kReplayWriteFailed);
+  EXPECT_EQ(errors_.str().rfind("test.replay:2: ", 0), 0u) << errors_.str();
+  EXPECT_TRUE(fs::exists(File("seen.png")));
+}
+
+TEST_F(Replay, TheProgramExitsWithTheShellsCode) {
+  struct Case {
+    std::string script;
+    int exitCode;
+  };
+  const std::vector<Case> cases{
+      {"pass\n", 0},
+      {"machine nomouse\npass\n", 1},
+      {"pass\nmachine nomouse\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const fs::path script = File("run.replay");
+    std::ofstream(script) << c.script;
+    const std::string command =
+        std::string(FEXOS_REPLAY) + " " + script.string() + " 2>" + File("stderr.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+  }
+  const std::string missing = std::string(FEXOS_REPLAY) + " " + File("none.replay").string() +
+                              " 2>" + File("stderr.txt").string();
+  const int status = std::system(missing.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace fex

@@ -1,0 +1,161 @@
+#include "tools/replay/ReplayRunner.h"
+
+#include <memory>
+#include <ostream>
+
+#include "platform/DataFolder.h"
+#include "tools/png/IndexedPng.h"
+#include "tools/replay/ReplayFiles.h"
+#include "tools/replay/StateJson.h"
+
+namespace fex {
+namespace {
+
+constexpr std::string_view kEscKey = "\x1b";
+
+std::filesystem::path DriveRoot(const ReplaySetup& setup) {
+  return setup.dataDir.empty() ? ShippedDriveD() : std::filesystem::path(setup.dataDir);
+}
+
+}  // namespace
+
+ReplayRunner::ReplayRunner(const ReplaySetup& setup)
+    : host_(setup.machine),
+      kit_(host_),
+      drive_(DriveRoot(setup)),
+      platform_{host_, kit_, console_, drive_},
+      shell_(platform_) {
+  host_.SetTimeOfDay(setup.timeOfDay);
+}
+
+int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
+                      std::ostream& errors) {
+  bool writeFailed = false;
+  for (const ReplayCommand& command : commands) {
+    switch (command.verb) {
+      case ReplayVerb::Mouse:
+        mouse_ = {command.x, command.y};
+        ReportInput();
+        break;
+      case ReplayVerb::Down:
+      case ReplayVerb::Up:
+        leftDown_ = command.verb == ReplayVerb::Down;
+        ReportInput();
+        break;
+      case ReplayVerb::Key:
+        host_.PushKey(command.text);
+        break;
+      case ReplayVerb::Pass:
+        RunPasses(command.x);
+        break;
+      default:
+        if (!Write(command)) {
+          errors << scriptName << ':' << command.line << ": cannot write " << command.text << '\n';
+          writeFailed = true;
+        }
+        break;
+    }
+  }
+  if (phase_ != Phase::Ended) {
+    // Each pass takes one key, so keys still waiting are read before the Esc.
+    host_.PushKey(std::string(kEscKey));
+    while (phase_ != Phase::Ended) {
+      RunPasses(1);
+    }
+  }
+  return writeFailed ? kReplayWriteFailed : exitCode_;
+}
+
+void ReplayRunner::RunPasses(int32_t count) {
+  if (phase_ == Phase::NotStarted) {
+    phase_ = Phase::Running;
+    if (!shell_.StartUp()) {
+      phase_ = Phase::Ended;
+      exitCode_ = shell_.ExitCode();
+      return;
+    }
+  }
+  for (int32_t i = 0; i < count && phase_ == Phase::Running; ++i) {
+    // The driver reports the script's pointer every pass, as a mouse held still
+    // keeps reporting where it is, whatever start-up did to the driver.
+    ReportInput();
+    if (!shell_.RunPass()) {
+      KeepFinalPictures();
+      phase_ = Phase::Ended;
+      exitCode_ = shell_.ShutDown();
+    }
+  }
+}
+
+void ReplayRunner::ReportInput() {
+  if (mouse_) {
+    host_.SetMouse((*mouse_)[0], (*mouse_)[1]);
+  }
+  host_.SetLeftButton(leftDown_);
+}
+
+void ReplayRunner::KeepFinalPictures() {
+  std::vector<Picture> layers;
+  for (int16_t layer = 0; layer <= kMaxOffscreenLayers; ++layer) {
+    layers.push_back(KitLayer(layer));
+  }
+  finalSeen_ = SeenPicture(true);
+  finalLayers_ = std::move(layers);
+}
+
+ReplayRunner::Picture ReplayRunner::LayerPicture(int16_t layer) const {
+  return finalLayers_.empty() ? KitLayer(layer) : finalLayers_[layer];
+}
+
+ReplayRunner::Picture ReplayRunner::KitLayer(int16_t layer) const {
+  // A layer the kit does not hold (before start-up, after a failed one) is black.
+  Picture picture{};
+  const std::span<const uint8_t> pixels = kit_.LayerPixels(layer);
+  if (pixels.size() == kLayerBytes) {
+    std::copy(pixels.begin(), pixels.end(), picture.begin());
+  }
+  return picture;
+}
+
+ReplayRunner::Picture ReplayRunner::SeenPicture(bool withPointer) const {
+  if (finalSeen_ && withPointer) {
+    return *finalSeen_;
+  }
+  const Picture screen = LayerPicture(kScreenLayer);
+  if (!withPointer) {
+    return screen;
+  }
+  Picture seen{};
+  host_.Mouse().Composite(screen, seen);
+  return seen;
+}
+
+bool ReplayRunner::Write(const ReplayCommand& command) {
+  switch (command.verb) {
+    case ReplayVerb::Shot:
+      return WriteLayerPng(command.text, SeenPicture(command.withPointer));
+    case ReplayVerb::Layer:
+      return WriteLayerPng(command.text, LayerPicture(static_cast<int16_t>(command.x)));
+    case ReplayVerb::State:
+      return WriteTextFile(command.text, StateJson(shell_.system()).dump(2) + "\n");
+    case ReplayVerb::Console:
+      return WriteTextFile(command.text, ConsoleText(console_));
+    default:
+      return true;
+  }
+}
+
+int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors) {
+  const ReplayScript script = ParseReplayScript(text);
+  if (!script.errors.empty()) {
+    for (const ReplayScriptError& error : script.errors) {
+      errors << scriptName << ':' << error.line << ": " << error.message << '\n';
+    }
+    return kReplayBadScript;
+  }
+  // The shell's tables and the kit's screen are large: keep them off the stack.
+  const auto runner = std::make_unique<ReplayRunner>(script.setup);
+  return runner->Run(script.commands, scriptName, errors);
+}
+
+}  // namespace fex

@@ -1,0 +1,78 @@
+#pragma once
+
+// Runs a parsed replay script on the real shell: the same StartUp, RunPass and
+// ShutDown as fexos, on the headless host with a recording console, so that a
+// script always gives the same files. The first `pass` starts the shell; after
+// the pass that reads Esc (or a failed start-up) the shell has ended and
+// further passes do nothing, while the writing commands go on working on its
+// final state. At the end of the script a shell still running gets an Esc.
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/DosDrive.h"
+#include "platform/HeadlessHost.h"
+#include "platform/Kit.h"
+#include "platform/Platform.h"
+#include "platform/RecordingConsole.h"
+#include "shell/Shell.h"
+#include "tools/replay/ReplayScript.h"
+
+namespace fex {
+
+// Exit codes of the replay itself; otherwise it exits with the shell's code.
+inline constexpr int kReplayBadScript = 2;
+inline constexpr int kReplayWriteFailed = 3;
+
+class ReplayRunner {
+ public:
+  explicit ReplayRunner(const ReplaySetup& setup);
+
+  // Runs the commands in order, then ends the shell if they did not. Returns
+  // the shell's exit code, or kReplayWriteFailed when a file could not be written
+  // (each failure is reported on errors as "<scriptName>:<line>: ...").
+  int Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
+          std::ostream& errors);
+
+  bool ShellEnded() const { return phase_ == Phase::Ended; }
+  const RecordingConsole& console() const { return console_; }
+  const Kit& kit() const { return kit_; }
+
+ private:
+  enum class Phase { NotStarted, Running, Ended };
+  using Picture = std::array<uint8_t, kLayerBytes>;
+
+  void RunPasses(int32_t count);
+  void ReportInput();
+  void KeepFinalPictures();
+  bool Write(const ReplayCommand& command);
+  Picture LayerPicture(int16_t layer) const;
+  Picture KitLayer(int16_t layer) const;
+  Picture SeenPicture(bool withPointer) const;
+
+  HeadlessHost host_;
+  Kit kit_;
+  RecordingConsole console_;
+  DosDrive drive_;
+  Platform platform_;
+  Shell shell_;
+  Phase phase_ = Phase::NotStarted;
+  int exitCode_ = 0;
+  std::optional<std::array<int32_t, 2>> mouse_;  // screen pixels, once a script set it
+  bool leftDown_ = false;
+  // The layers and what the user saw after the last pass, kept before shutdown
+  // gives the layers back; empty until then.
+  std::vector<Picture> finalLayers_;
+  std::optional<Picture> finalSeen_;
+};
+
+// Parses and runs a whole script. Lines it does not understand are reported as
+// "<scriptName>:<line>: <what>" and nothing runs: the result is then kReplayBadScript.
+int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors);
+
+}  // namespace fex
