@@ -113,6 +113,8 @@ struct SdlHost::Impl {
   ~Impl() {
     Close();
     SDL_Quit();
+    // Take any signal that came after the last poll, or unblocking it below
+    // would end the process by it rather than by our own shutdown.
     ReadSignals();
     if (signalFd >= 0) {
       close(signalFd);
