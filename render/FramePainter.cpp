@@ -1,0 +1,199 @@
+// PaintFrame works from the outside in: the rings and resize marks first, then
+// the title bar and its separators, the menu box glyph, the two buttons and the
+// title. Later shapes paint over earlier ones where they meet, so the order of
+// kFrameSteps is part of the picture.
+
+#include "render/FramePainter.h"
+
+#include <array>
+#include <cmath>
+
+#include "render/ButtonFace.h"
+#include "render/Colours.h"
+
+namespace fex {
+
+namespace {
+
+int16_t At(int value) {
+  return static_cast<int16_t>(value);
+}
+
+// A column or row of the frame, given relative to one edge of the content area.
+enum class Edge : uint8_t { X1, X2, Y1, Y2 };
+
+struct Place {
+  Edge edge;
+  int8_t offset;
+};
+
+constexpr Place L(int8_t offset) {
+  return {Edge::X1, offset};
+}
+constexpr Place R(int8_t offset) {
+  return {Edge::X2, offset};
+}
+constexpr Place T(int8_t offset) {
+  return {Edge::Y1, offset};
+}
+constexpr Place B(int8_t offset) {
+  return {Edge::Y2, offset};
+}
+
+enum class Shape : uint8_t { Outline, Line, Fill };
+
+// The title area's colour depends on the style; every other colour is fixed.
+constexpr int16_t kTitleAreaColour = -1;
+
+struct FrameStep {
+  Shape shape;
+  Place fromX, fromY, toX, toY;
+  int16_t colour;
+};
+
+constexpr int16_t K = COLOUR_BLACK;
+constexpr int16_t D = COLOUR_DARK_GREY;
+
+constexpr std::array<FrameStep, 21> kFrameSteps{{
+    // The four rings.
+    {Shape::Outline, L(-4), T(-23), R(4), B(4), K},
+    {Shape::Outline, L(-3), T(-22), R(3), B(3), D},
+    {Shape::Outline, L(-2), T(-21), R(2), B(2), D},
+    {Shape::Outline, L(-1), T(-20), R(1), B(1), K},
+    // Resize marks across the frame band: top and bottom, then left and right.
+    {Shape::Line, L(18), T(-22), L(18), T(-21), K},
+    {Shape::Line, L(18), B(3), L(18), B(2), K},
+    {Shape::Line, R(-18), T(-22), R(-18), T(-21), K},
+    {Shape::Line, R(-18), B(3), R(-18), B(2), K},
+    {Shape::Line, L(-3), T(-1), L(-2), T(-1), K},
+    {Shape::Line, R(2), T(-1), R(3), T(-1), K},
+    {Shape::Line, L(-3), B(-18), L(-2), B(-18), K},
+    {Shape::Line, R(2), B(-18), R(3), B(-18), K},
+    // Menu box (one column wide, the separator takes it back), the title
+    // bar's bottom line and the three separators, the title area.
+    {Shape::Fill, L(0), T(-19), L(18), T(-2), COLOUR_LIGHT_GREY},
+    {Shape::Line, L(-1), T(-1), R(1), T(-1), K},
+    {Shape::Line, L(18), T(-19), L(18), T(-2), K},
+    {Shape::Line, R(-18), T(-19), R(-18), T(-2), K},
+    {Shape::Line, R(-37), T(-19), R(-37), T(-2), K},
+    {Shape::Fill, L(19), T(-19), R(-38), T(-2), kTitleAreaColour},
+    // The menu box's bar: shadow, white middle row, black outline.
+    {Shape::Outline, L(3), T(-11), L(15), T(-9), D},
+    {Shape::Line, L(3), T(-11), L(13), T(-11), COLOUR_WHITE},
+    {Shape::Outline, L(2), T(-12), L(14), T(-10), K},
+}};
+
+struct Content {
+  int16_t x1, y1, x2, y2;
+
+  int16_t Resolve(Place p) const {
+    int base = 0;
+    switch (p.edge) {
+      case Edge::X1:
+        base = x1;
+        break;
+      case Edge::X2:
+        base = x2;
+        break;
+      case Edge::Y1:
+        base = y1;
+        break;
+      case Edge::Y2:
+        base = y2;
+        break;
+    }
+    return At(base + p.offset);
+  }
+};
+
+void PaintStep(Kit& kit, int16_t layer, const Content& c, const FrameStep& step,
+               int16_t titleAreaColour) {
+  const int16_t colour = step.colour == kTitleAreaColour ? titleAreaColour : step.colour;
+  const int16_t ax = c.Resolve(step.fromX);
+  const int16_t ay = c.Resolve(step.fromY);
+  const int16_t bx = c.Resolve(step.toX);
+  const int16_t by = c.Resolve(step.toY);
+  switch (step.shape) {
+    case Shape::Outline:
+      DrawRectOutline(kit, layer, ax, ay, bx, by, colour);
+      break;
+    case Shape::Line:
+      kit.DrawLine(layer, ax, ay, bx, by, colour);
+      break;
+    case Shape::Fill:
+      FillRectLines(kit, layer, ax, ay, bx, by, colour);
+      break;
+  }
+}
+
+// Halves go to the even neighbour, whatever the floating-point rounding mode.
+int RoundHalfEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  if (fraction > 0.5) {
+    return static_cast<int>(below) + 1;
+  }
+  if (fraction < 0.5) {
+    return static_cast<int>(below);
+  }
+  const int even = static_cast<int>(below);
+  return even % 2 == 0 ? even : even + 1;
+}
+
+// Centres the whole title half a column left of the title area's middle and
+// cuts it to what fits four columns short of the minimize button.
+void PaintTitle(Kit& kit, int16_t layer, const Content& c, std::string_view title, int16_t colour) {
+  const auto end = title.find_last_not_of(' ');
+  const std::string_view t =
+      end == std::string_view::npos ? std::string_view{} : title.substr(0, end + 1);
+  const int length = static_cast<int>(t.size());
+  int tx = RoundHalfEven((c.x1 + c.x2 - 20) / 2.0 - 4.0 * length);
+  if (tx < c.x1 + 25) {
+    tx = c.x1 + 25;
+  }
+  int limit = RoundHalfEven((c.x2 - c.x1 - 70) / 8.0);
+  if (length < limit) {
+    limit = length;
+  }
+  const std::string_view shown =
+      limit > 0 ? t.substr(0, static_cast<std::size_t>(limit)) : std::string_view{};
+  kit.PrintText(layer, shown, At(tx), At(c.y1 - 14), colour);
+}
+
+}  // namespace
+
+void DrawRectOutline(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                     int16_t colour) {
+  kit.DrawLine(layer, x1, y1, x2, y1, colour);
+  kit.DrawLine(layer, x1, y1, x1, y2, colour);
+  kit.DrawLine(layer, x2, y1, x2, y2, colour);
+  kit.DrawLine(layer, x1, y2, x2, y2, colour);
+}
+
+void FillRectLines(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                   int16_t colour) {
+  for (int y = y1; y <= y2; ++y) {
+    kit.DrawLine(layer, x1, At(y), x2, At(y), colour);
+  }
+}
+
+void PaintFrame(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                int16_t maximized, int16_t active, std::string_view title) {
+  const int16_t titleAreaColour = active != 0 ? COLOUR_BLUE : COLOUR_DARK_GREY;
+  const int16_t textColour = active != 0 ? COLOUR_WHITE : COLOUR_BLACK;
+  const Content content{x1, y1, x2, y2};
+  for (const FrameStep& step : kFrameSteps) {
+    PaintStep(kit, layer, content, step, titleAreaColour);
+  }
+  PaintReleasedFace(kit, layer, At(x2 - MINIMIZE_BUTTON_OFFSET), y1);
+  PaintReleasedFace(kit, layer, At(x2 - RIGHT_BUTTON_OFFSET), y1);
+  PaintMinimizeGlyph(kit, layer, x2, y1, 0);
+  if (maximized == 0) {
+    PaintMaximizeGlyph(kit, layer, x2, y1, 0);
+  } else if (maximized == 1) {
+    PaintRestoreGlyph(kit, layer, x2, y1, 0);
+  }
+  PaintTitle(kit, layer, content, title, textColour);
+}
+
+}  // namespace fex

@@ -1,0 +1,159 @@
+#pragma once
+
+// The 18 x 18 title buttons as they must look, one text row per pixel row
+// (K black, L light grey, D dark grey, W white).
+
+#include <string>
+#include <vector>
+
+namespace fex {
+
+inline const std::vector<std::string> kReleasedMinimize = {
+    "WWWWWWWWWWWWWWWWWD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLKKKKKKKLLLLDD",  //
+    "WLLLLLKKKKKLLLLLDD",  //
+    "WLLLLLLKKKLLLLLLDD",  //
+    "WLLLLLLLKLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WDDDDDDDDDDDDDDDDD",  //
+    "DDDDDDDDDDDDDDDDDD",  //
+};
+
+inline const std::vector<std::string> kReleasedMaximize = {
+    "WWWWWWWWWWWWWWWWWD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLKLLLLLLLDD",  //
+    "WLLLLLLKKKLLLLLLDD",  //
+    "WLLLLLKKKKKLLLLLDD",  //
+    "WLLLLKKKKKKKLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WDDDDDDDDDDDDDDDDD",  //
+    "DDDDDDDDDDDDDDDDDD",  //
+};
+
+inline const std::vector<std::string> kReleasedRestore = {
+    "WWWWWWWWWWWWWWWWWD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLKLLLLLLLDD",  //
+    "WLLLLLLKKKLLLLLLDD",  //
+    "WLLLLLKKKKKLLLLLDD",  //
+    "WLLLLKKKKKKKLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLKKKKKKKLLLLDD",  //
+    "WLLLLLKKKKKLLLLLDD",  //
+    "WLLLLLLKKKLLLLLLDD",  //
+    "WLLLLLLLKLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WDDDDDDDDDDDDDDDDD",  //
+    "DDDDDDDDDDDDDDDDDD",  //
+};
+
+// The right-hand button with a face but no glyph.
+inline const std::vector<std::string> kReleasedBlank = {
+    "WWWWWWWWWWWWWWWWWD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WLLLLLLLLLLLLLLLDD",  //
+    "WDDDDDDDDDDDDDDDDD",  //
+    "DDDDDDDDDDDDDDDDDD",  //
+};
+
+inline const std::vector<std::string> kPressedMinimize = {
+    "DDDDDDDDDDDDDDDDDD",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLKKKKKKKLLLLLL",  //
+    "DLLLLLKKKKKLLLLLLL",  //
+    "DLLLLLLKKKLLLLLLLL",  //
+    "DLLLLLLLKLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+};
+
+inline const std::vector<std::string> kPressedMaximize = {
+    "DDDDDDDDDDDDDDDDDD",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLKLLLLLLLLL",  //
+    "DLLLLLLKKKLLLLLLLL",  //
+    "DLLLLLKKKKKLLLLLLL",  //
+    "DLLLLKKKKKKKLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+};
+
+inline const std::vector<std::string> kPressedRestore = {
+    "DDDDDDDDDDDDDDDDDD",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLKLLLLLLLLL",  //
+    "DLLLLLLKKKLLLLLLLL",  //
+    "DLLLLLKKKKKLLLLLLL",  //
+    "DLLLLKKKKKKKLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLKKKKKKKLLLLLL",  //
+    "DLLLLLKKKKKLLLLLLL",  //
+    "DLLLLLLKKKLLLLLLLL",  //
+    "DLLLLLLLKLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+    "DLLLLLLLLLLLLLLLLL",  //
+};
+
+}  // namespace fex

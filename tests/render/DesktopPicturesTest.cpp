@@ -1,0 +1,92 @@
+// Writes the composed desktop to PNG files in the build tree, to be looked at:
+// desktop.png (two overlapping windows, the front one active) and
+// desktop-maximized.png (the front window maximized).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "RenderFixture.h"
+#include "render/Composition.h"
+#include "tools/png/IndexedPng.h"
+
+namespace fex {
+namespace {
+
+const std::filesystem::path kPictures = FEXOS_RENDER_PICTURES_DIR;
+
+class DesktopPicturesTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    AddProgram(1, 2, {30, 40, 180, 140}, {0, 0, 0, 0}, "Program #1");
+    AddProgram(2, 1, {110, 80, 290, 180}, {0, 0, 0, 0}, "Program #2");
+    // Something to recognise in each content picture, from its top-left corner.
+    for (int16_t i = 0; i < 12; ++i) {
+      kit.DrawLine(4, 0, static_cast<int16_t>(8 * i), 150, 100, static_cast<int16_t>(32 + 2 * i));
+      kit.DrawLine(7, static_cast<int16_t>(15 * i), 0, 0, 180, static_cast<int16_t>(80 + 2 * i));
+    }
+    kit.PutPixel(7, 0, 0, 40);
+  }
+
+  // Writes the screen and checks that the file gives back its indices and the palette.
+  void WriteScreen(const std::string& name) {
+    const std::filesystem::path path = kPictures / name;
+    ASSERT_TRUE(WriteLayerPng(path, kit.LayerPixels(SCREEN_LAYER)));
+    const std::optional<IndexedPicture> read = ReadIndexedPng(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->width, 320);
+    EXPECT_EQ(read->height, 200);
+    EXPECT_EQ(read->pixels, Copy(SCREEN_LAYER));
+    ASSERT_EQ(read->palette.size(), 256u);
+    // The wallpaper (DAC 14, 21, 28) and the active title blue (DAC 0, 0, 42).
+    EXPECT_EQ(read->palette[150].r, 56);
+    EXPECT_EQ(read->palette[150].g, 85);
+    EXPECT_EQ(read->palette[150].b, 113);
+    EXPECT_EQ(read->palette[1].r, 0);
+    EXPECT_EQ(read->palette[1].g, 0);
+    EXPECT_EQ(read->palette[1].b, 170);
+  }
+};
+
+TEST_F(DesktopPicturesTest, TwoOverlappingWindows) {
+  ComposeBackdrop(desktop);
+  PresentFrontWindow(desktop);
+  WriteScreen("desktop.png");
+}
+
+TEST_F(DesktopPicturesTest, FrontWindowMaximized) {
+  WindowRecord& front = desktop.tables.WindowTable[4];
+  front.Maximized = 1;
+  front.DisplayedRect = {320, 181, 0, 319, 19, 199};
+  ComposeBackdrop(desktop);
+  PresentFrontWindow(desktop);
+  WriteScreen("desktop-maximized.png");
+  // The title bar and the 320 x 181 picture cover the whole layer.
+  const auto screen = kit.LayerPixels(SCREEN_LAYER);
+  EXPECT_EQ(std::count(screen.begin(), screen.end(), 150), 0);
+  EXPECT_EQ(At(SCREEN_LAYER, 0, 19), 40);
+}
+
+TEST(IndexedPng, RefusesWhatItCannotWriteOrRead) {
+  const std::vector<uint8_t> pixels(6, 3);
+  EXPECT_FALSE(WriteIndexedPng(kPictures / "missing-folder" / "x.png", pixels, 3, 2));
+  EXPECT_FALSE(WriteIndexedPng(kPictures / "wrong-size.png", pixels, 4, 2));
+  EXPECT_FALSE(WriteIndexedPng(kPictures / "empty.png", {}, 0, 0));
+
+  ASSERT_TRUE(WriteIndexedPng(kPictures / "small.png", pixels, 3, 2));
+  const std::optional<IndexedPicture> small = ReadIndexedPng(kPictures / "small.png");
+  ASSERT_TRUE(small.has_value());
+  EXPECT_EQ(small->width, 3);
+  EXPECT_EQ(small->pixels, pixels);
+
+  const std::filesystem::path notPng = kPictures / "not-a-png.png";
+  std::ofstream(notPng) << "plain text, no picture";
+  EXPECT_FALSE(ReadIndexedPng(notPng).has_value());
+  EXPECT_FALSE(ReadIndexedPng(kPictures / "missing.png").has_value());
+}
+
+}  // namespace
+}  // namespace fex

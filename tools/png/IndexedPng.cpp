@@ -1,0 +1,133 @@
+// libpng reports errors by longjmp, so each libpng call sequence lives in one
+// function without objects that need destructors between setjmp and the calls.
+
+#include "tools/png/IndexedPng.h"
+
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "platform/LayerGeometry.h"
+
+namespace fex {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Failures come back as a false result, so libpng's own messages are not printed.
+[[noreturn]] void Fail(png_structp png, png_const_charp /*message*/) {
+  png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+bool WritePng(std::FILE* file, const uint8_t* pixels, int width, int height,
+              const png_color* palette) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  if (png == nullptr) {
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, 256);
+  png_write_info(png, info);
+  for (int row = 0; row < height; ++row) {
+    png_write_row(png, pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(width));
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool ReadPng(std::FILE* file, IndexedPicture& picture) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  if (png == nullptr) {
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr || setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_init_io(png, file);
+  png_read_info(png, info);
+  const bool indexed8 = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
+                        png_get_bit_depth(png, info) == 8 &&
+                        png_get_interlace_type(png, info) == PNG_INTERLACE_NONE;
+  if (!indexed8) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_colorp colours = nullptr;
+  int count = 0;
+  png_get_PLTE(png, info, &colours, &count);
+  for (int i = 0; i < count; ++i) {
+    picture.palette.push_back(Rgb{colours[i].red, colours[i].green, colours[i].blue});
+  }
+  picture.width = static_cast<int>(png_get_image_width(png, info));
+  picture.height = static_cast<int>(png_get_image_height(png, info));
+  // Sized before any libpng call that could jump, so no allocation is skipped over.
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
+  for (int row = 0; row < picture.height; ++row) {
+    png_read_row(png,
+                 picture.pixels.data() +
+                     static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width),
+                 nullptr);
+  }
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool WriteIndexedPng(const std::filesystem::path& path, std::span<const uint8_t> pixels, int width,
+                     int height) {
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return false;
+  }
+  std::array<png_color, 256> palette{};
+  const auto& vga = DefaultVgaPalette();
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = png_color{vga[i].r, vga[i].g, vga[i].b};
+  }
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) {
+    return false;
+  }
+  const bool written = WritePng(file.get(), pixels.data(), width, height, palette.data());
+  // A failed close (a full disk) leaves a broken file.
+  return std::fclose(file.release()) == 0 && written;
+}
+
+bool WriteLayerPng(const std::filesystem::path& path, std::span<const uint8_t> layer) {
+  return WriteIndexedPng(path, layer, kLayerWidth, kLayerHeight);
+}
+
+std::optional<IndexedPicture> ReadIndexedPng(const std::filesystem::path& path) {
+  File file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    return std::nullopt;
+  }
+  IndexedPicture picture;
+  if (!ReadPng(file.get(), picture)) {
+    return std::nullopt;
+  }
+  return picture;
+}
+
+}  // namespace fex
