@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/HeadlessHost.h"
@@ -29,6 +30,11 @@ struct LineCase {
   int16_t x1, y1, x2, y2;
   std::vector<std::pair<int, int>> pixels;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DrawLineTest : public KitDrawing, public ::testing::WithParamInterface<LineCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "platform/HeadlessHost.h"
 #include "platform/Kit.h"
@@ -14,6 +15,11 @@ struct InitCase {
   int16_t expected;
   int16_t mouseDetected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const InitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InitLayersTest : public ::testing::TestWithParam<InitCase> {};
 

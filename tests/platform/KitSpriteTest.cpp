@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/HeadlessHost.h"
@@ -66,6 +67,11 @@ struct PutCase {
   int16_t x, y;
   PixelMap expected;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PutCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PutSpriteClipping : public KitSprite, public ::testing::WithParamInterface<PutCase> {};
 

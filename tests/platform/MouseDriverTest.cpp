@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "platform/MouseDriver.h"
@@ -61,6 +62,11 @@ struct PlaceCase {
   int16_t driverX, driverY, hotX, hotY;
   PixelMap black;
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class MousePlacement : public MouseComposite, public ::testing::WithParamInterface<PlaceCase> {};
 
