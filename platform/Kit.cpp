@@ -31,6 +31,19 @@ uint8_t LowByte(int16_t colour) {
   return static_cast<uint8_t>(colour & 0xFF);
 }
 
+// A row is at most 320 bytes, and when GCC can see that bound it expands
+// memcpy / memset inline into `rep movsq` / `rep stosq`, which take dozens of
+// cycles to start: several times slower than the library routines for the
+// 2- to 151-byte rows of frames and sprites. Out of line, the length reaches
+// the library unbounded.
+[[gnu::noinline]] void CopyRow(uint8_t* to, const uint8_t* from, std::size_t bytes) {
+  std::memcpy(to, from, bytes);
+}
+
+[[gnu::noinline]] void FillRow(uint8_t* to, uint8_t value, std::size_t bytes) {
+  std::memset(to, value, bytes);
+}
+
 }  // namespace
 
 Kit::Kit(Host& host) : host_(host), ems_(host.Machine().FreeExpandedPages) {}
@@ -149,8 +162,7 @@ void Kit::FillBox(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
     return;
   }
   for (int y = top; y <= bottom; ++y) {
-    std::memset(&pixels[Offset(left, y)], LowByte(colour),
-                static_cast<std::size_t>(right - left + 1));
+    FillRow(&pixels[Offset(left, y)], LowByte(colour), static_cast<std::size_t>(right - left + 1));
   }
 }
 
@@ -182,7 +194,7 @@ void Kit::DrawLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2
     const int left = std::max<int>(std::min(x1, x2), 0);
     const int right = std::min<int>(std::max(x1, x2), kLayerWidth - 1);
     if (left <= right) {
-      std::memset(&pixels[Offset(left, y1)], value, static_cast<std::size_t>(right - left + 1));
+      FillRow(&pixels[Offset(left, y1)], value, static_cast<std::size_t>(right - left + 1));
     }
     return;
   }
@@ -286,8 +298,8 @@ void Kit::GetSprite(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y
   }
   const int rows = std::min<int>(height, static_cast<int>(room / static_cast<std::size_t>(width)));
   for (int row = 0; row < rows; ++row) {
-    std::memcpy(bytes + static_cast<std::size_t>(row) * width, &pixels[Offset(left, top + row)],
-                static_cast<std::size_t>(width));
+    CopyRow(bytes + static_cast<std::size_t>(row) * width, &pixels[Offset(left, top + row)],
+            static_cast<std::size_t>(width));
   }
 }
 
@@ -320,7 +332,7 @@ void Kit::PutSprite(int16_t layer, int16_t x, int16_t y, std::span<const uint16_
     const uint8_t* from = bytes + static_cast<std::size_t>(row) * width + (left - x);
     uint8_t* to = &pixels[Offset(left, ty)];
     if (solidPut_) {
-      std::memcpy(to, from, run);
+      CopyRow(to, from, run);
     } else {
       for (std::size_t i = 0; i < run; ++i) {
         if (from[i] != 0) {
