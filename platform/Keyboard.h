@@ -38,6 +38,8 @@ inline constexpr char kF11 = static_cast<char>(0x85);
 inline constexpr char kF12 = static_cast<char>(0x86);
 }  // namespace scan
 
-inline std::string ExtendedKey(char scanCode) { return std::string{'\0', scanCode}; }
+inline std::string ExtendedKey(char scanCode) {
+  return std::string{'\0', scanCode};
+}
 
 }  // namespace fex
