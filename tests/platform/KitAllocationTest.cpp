@@ -3,34 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <array>
+#include <vector>
 
 #include "platform/HeadlessHost.h"
 #include "platform/Kit.h"
-
-// The replacements below pair malloc with free, which GCC cannot see once
-// it inlines the standard allocator into this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* block = std::malloc(size == 0 ? 1 : size)) {
-    return block;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept {
-  std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept {
-  std::free(block);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace fex {
 namespace {
@@ -45,7 +23,7 @@ TEST(KitAllocation, APassOfKitCallsTakesNoHeapMemory) {
   const std::array<uint8_t, 64> shape{};
   host.SetMouse(100, 100);
 
-  const long before = allocations.load();
+  const long before = AllocationsSoFar();
   kit.DrawLine(4, 3, 7, 300, 150, 42);
   kit.FillBox(3, 0, 0, 319, 199, 150);
   kit.CopyLayer(3, 2);
@@ -62,7 +40,7 @@ TEST(KitAllocation, APassOfKitCallsTakesNoHeapMemory) {
   const int16_t x = kit.MouseX();
   const int16_t y = kit.MouseY();
   const int16_t button = kit.MouseLeftButton();
-  const long taken = allocations.load() - before;
+  const long taken = AllocationsSoFar() - before;
 
   EXPECT_EQ(taken, 0);
   EXPECT_EQ(x, 100);

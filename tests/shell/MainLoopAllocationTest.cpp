@@ -1,36 +1,9 @@
-// Nothing in a pass allocates memory. This program replaces the global
-// operator new to count the allocations made while a pass runs.
-
-#include <cstdlib>
-#include <new>
+// Nothing in a pass allocates memory: the allocations made while a pass runs
+// are counted.
 
 #include "platform/Keyboard.h"
 #include "tests/shell/MainLoopFixture.h"
-
-// The replacements pair malloc with free, which GCC cannot see once it inlines
-// the standard allocator into this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-long gAllocations = 0;
-bool gCounting = false;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting) {
-    ++gAllocations;
-  }
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace fex {
 namespace {
@@ -40,11 +13,9 @@ class PassAllocationTest : public MainLoopTest {
   long AllocationsOfPass(int x, int y, bool down) {
     host_.SetMouse(x, y);
     host_.SetLeftButton(down);
-    gAllocations = 0;
-    gCounting = true;
+    const long before = AllocationsSoFar();
     shell_.RunPass();
-    gCounting = false;
-    return gAllocations;
+    return AllocationsSoFar() - before;
   }
 };
 
