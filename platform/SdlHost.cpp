@@ -169,8 +169,8 @@ bool SdlHost::Impl::Open() {
         std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
+  // No display is an ordinary case with one line of its own on the console.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "fexos: no display: %s\n", SDL_GetError());
     return false;
   }
   const int scale = ChooseScale();
