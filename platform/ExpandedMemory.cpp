@@ -7,8 +7,10 @@ std::span<uint8_t> ExpandedMemory::Allocate(int16_t pages) {
     return {};
   }
   allocatedPages_ = static_cast<int16_t>(allocatedPages_ + pages);
-  blocks_.emplace_back(static_cast<std::size_t>(pages) * kPageBytes, uint8_t{0});
-  return blocks_.back();
+  const std::size_t bytes = static_cast<std::size_t>(pages) * kPageBytes;
+  // The () fills the block with zeros.
+  blocks_.emplace_back(new (kBlockAlignment) uint8_t[bytes]());
+  return {blocks_.back().get(), bytes};
 }
 
 void ExpandedMemory::ReleaseAll() {

@@ -80,7 +80,8 @@ class Kit {
 
   Host& host_;
   ExpandedMemory ems_;
-  std::array<uint8_t, kLayerBytes> screen_{};
+  // Aligned like the off-screen layers, for the same reason (ExpandedMemory.h).
+  alignas(4096) std::array<uint8_t, kLayerBytes> screen_{};
   std::array<std::span<uint8_t>, kMaxOffscreenLayers + 1> layers_{};
   int16_t layerCount_ = 0;
   bool initialised_ = false;

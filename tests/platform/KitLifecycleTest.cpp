@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ostream>
 
 #include "platform/HeadlessHost.h"
@@ -78,6 +79,18 @@ TEST(KitLifecycle, LayersStartBlackAndOnlyTheRequestedOnesExist) {
   EXPECT_TRUE(kit.LayerPixels(5).empty());
   EXPECT_TRUE(kit.LayerPixels(-1).empty());
   EXPECT_EQ(kit.LayerPixels(0)[5 * 320 + 5], 9);
+}
+
+TEST(KitLifecycle, EveryLayerStartsOnA4KBoundary) {
+  // Layer copies are many times slower between layers a few bytes apart
+  // modulo 4 KB, so the kit places them all on 4 KB boundaries.
+  HeadlessHost host;
+  Kit kit(host);
+  ASSERT_EQ(kit.InitLayers(33, 0), 0);
+  for (int16_t layer = 0; layer <= 33; ++layer) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(kit.LayerPixels(layer).data()) % 4096, 0u)
+        << "layer " << layer;
+  }
 }
 
 TEST(KitLifecycle, GraphicsModeOpensClearsAndPresentsTheScreen) {
