@@ -204,8 +204,10 @@ void Kit::DrawLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2
     }
     const int top = std::max<int>(std::min(y1, y2), 0);
     const int bottom = std::min<int>(std::max(y1, y2), kLayerHeight - 1);
-    for (int y = top; y <= bottom; ++y) {
-      pixels[Offset(x1, y)] = value;
+    // Clipped above, so a plain walk down the column.
+    std::size_t at = Offset(x1, top);
+    for (int y = top; y <= bottom; ++y, at += kLayerWidth) {
+      pixels[at] = value;
     }
     return;
   }
@@ -225,6 +227,22 @@ void Kit::DrawLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2
   const int dy = std::abs(by - ay);
   const int step = ay < by ? 1 : -1;
   int error = 2 * dy - dx;
+  if (OnLayer(x1, y1) && OnLayer(x2, y2)) {
+    // Every pixel of the line lies in the box its ends span, so with both ends
+    // on the layer none needs clipping: walk the layer offset instead.
+    const std::ptrdiff_t majorStep = steep ? kLayerWidth : 1;
+    const std::ptrdiff_t minorStep = steep ? step : step * kLayerWidth;
+    auto at = static_cast<std::ptrdiff_t>(steep ? Offset(ay, ax) : Offset(ax, ay));
+    for (int major = ax; major <= bx; ++major, at += majorStep) {
+      pixels[static_cast<std::size_t>(at)] = value;
+      if (error > 0) {
+        at += minorStep;
+        error -= 2 * dx;
+      }
+      error += 2 * dy;
+    }
+    return;
+  }
   int minor = ay;
   for (int major = ax; major <= bx; ++major) {
     const int x = steep ? minor : major;
