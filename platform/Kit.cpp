@@ -7,6 +7,7 @@
 #include "platform/Kit.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,30 @@ uint8_t LowByte(int16_t colour) {
 // the library unbounded.
 [[gnu::noinline]] void CopyRow(uint8_t* to, const uint8_t* from, std::size_t bytes) {
   std::memcpy(to, from, bytes);
+}
+
+// For each byte of a glyph row, the eight pixels it sets: 0xFF under a set
+// bit, the leftmost pixel (bit 7) first.
+constexpr std::array<std::array<uint8_t, 8>, 256> kGlyphRowMasks = [] {
+  std::array<std::array<uint8_t, 8>, 256> masks{};
+  for (std::size_t bits = 0; bits < masks.size(); ++bits) {
+    for (std::size_t column = 0; column < 8; ++column) {
+      masks[bits][column] = (bits & (0x80u >> column)) != 0 ? 0xFF : 0x00;
+    }
+  }
+  return masks;
+}();
+
+// A glyph row wholly on the layer is set in one go, the colour blended in
+// under the row's mask: a bit-by-bit loop mispredicts on nearly every glyph.
+void PrintGlyphRow(uint8_t* to, uint8_t bits, uint8_t value) {
+  uint64_t mask = 0;
+  uint64_t row = 0;
+  std::memcpy(&mask, kGlyphRowMasks[bits].data(), sizeof mask);
+  std::memcpy(&row, to, sizeof row);
+  const uint64_t colour = 0x0101010101010101ULL * value;
+  row = (row & ~mask) | (colour & mask);
+  std::memcpy(to, &row, sizeof row);
 }
 
 [[gnu::noinline]] void FillRow(uint8_t* to, uint8_t value, std::size_t bytes) {
@@ -278,10 +303,22 @@ void Kit::PrintText(int16_t layer, std::string_view text, int16_t x, int16_t y, 
       break;
     }
     const auto& glyph = font[static_cast<unsigned char>(c)];
-    for (int row = 0; row < 8; ++row) {
-      for (int column = 0; column < 8; ++column) {
-        if ((glyph[row] & (0x80 >> column)) != 0 && OnLayer(left + column, y + row)) {
-          pixels[Offset(left + column, y + row)] = value;
+    // Clipped once a glyph, not once a pixel: the rows and columns of its
+    // 8 x 8 cell that are on the layer (all of them, mostly).
+    const int firstColumn = std::max(0, -left);
+    const int lastColumn = std::min(7, kLayerWidth - 1 - left);
+    const int firstRow = std::max(0, -y);
+    const int lastRow = std::min(7, kLayerHeight - 1 - y);
+    const bool wholeRows = firstColumn == 0 && lastColumn == 7;
+    for (int row = firstRow; row <= lastRow; ++row) {
+      const int rowStart = (y + row) * kLayerWidth + left;
+      if (wholeRows) {
+        PrintGlyphRow(&pixels[static_cast<std::size_t>(rowStart)], glyph[row], value);
+        continue;
+      }
+      for (int column = firstColumn; column <= lastColumn; ++column) {
+        if ((glyph[row] & (0x80 >> column)) != 0) {
+          pixels[static_cast<std::size_t>(rowStart + column)] = value;
         }
       }
     }
