@@ -49,7 +49,8 @@ class LineParser {
     args_ = {words.begin() + 1, words.end()};
     if (verb == "machine" || verb == "time" || verb == "data") {
       if (passSeen_) {
-        return "`" + std::string(verb) + "` must come before the first `pass`";
+        // Appended rather than added up: GCC 12 misreads "literal" + string in Release.
+        return std::string("`").append(verb).append("` must come before the first `pass`");
       }
       return verb == "machine" ? Machine() : verb == "time" ? Time() : Data();
     }
@@ -74,7 +75,7 @@ class LineParser {
     if (verb == "state" || verb == "console") {
       return File(verb == "state" ? ReplayVerb::State : ReplayVerb::Console);
     }
-    return "unknown command `" + std::string(verb) + "`";
+    return std::string("unknown command `").append(verb).append("`");
   }
 
  private:
