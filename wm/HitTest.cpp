@@ -9,9 +9,8 @@ namespace fex {
 
 namespace {
 
-// One end of a range: a window edge plus an offset. Computed in int, so that
-// frames at extreme coordinates cannot overflow, and compared as the signed
-// 16-bit values would be.
+// One end of a range: a window edge plus an offset, computed in int so that
+// frames at extreme coordinates cannot wrap around.
 enum Edge : uint8_t { kX1, kX2, kY1, kY2 };
 struct Bound {
   Edge edge;

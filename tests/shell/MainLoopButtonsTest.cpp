@@ -55,6 +55,7 @@ TEST_F(TitleButtonsTest, AClickOnMaximizeCoversTheScreenAndRestoreBringsBackTheR
   EXPECT_EQ(Window(4).Maximized, 0);
   EXPECT_EQ(Window(4).DisplayedRect, kExampleRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
+  EXPECT_EQ(loop().FaceRegion, 0);
   EXPECT_EQ(Screen(0, 199), COLOUR_WALLPAPER);
   EXPECT_EQ(Screen(140, 90), 0);
 }
@@ -134,6 +135,66 @@ TEST_F(TitleButtonsTest, AMaximizeReleasedOverMinimizeLeavesItsNextPressWithoutF
   Release(kMinButton);
   EXPECT_EQ(loop().FaceRegion, 0);
   EXPECT_EQ(Window(4).Maximized, 0);
+}
+
+TEST_F(TitleButtonsTest, APressOnMaximizeOrRestorePaintsItsPressedFaceTwice) {
+  // The press handling paints the pressed face, then the drag update of the
+  // same pass paints it again, as FaceRegion never holds HIT_MAX_BUTTON at a
+  // fresh press. Every painting and the pass's own showing of the front window
+  // hide the pointer, copy the frame to the screen and show the pointer again:
+  // three presentations each.
+  struct Case {
+    const char* what;
+    bool maximized;
+    Point button;
+    int16_t drag;
+  };
+  const Case cases[] = {
+      {"maximize", false, kMaxButton, DRAG_MAX_BUTTON},
+      {"restore", true, {310, 5}, DRAG_RESTORE_BUTTON},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.maximized) {
+      Press(kMaxButton);
+      Release(kMaxButton);
+      ASSERT_EQ(Window(4).Maximized, 1);
+    }
+    Release(c.button);  // the pointer's shape is installed before the counts
+    long before = host_.Presents();
+    Release(c.button);
+    EXPECT_EQ(host_.Presents() - before, 3);  // the pass's own showing only
+    before = host_.Presents();
+    Press(c.button);
+    EXPECT_EQ(loop().ActiveDrag, c.drag);
+    EXPECT_EQ(host_.Presents() - before, 9);  // the pass's showing and both paintings
+    Hold(c.button);
+    Release({10, 190});  // off the button: nothing changes
+  }
+}
+
+TEST_F(TitleButtonsTest, TabEndsAHeldButtonButKeepsItsFaceRegion) {
+  // Window 1 in front after the Tab: its minimize button spans columns
+  // 274..291, rows 131..148.
+  constexpr Point kBackMinButton{282, 140};
+  constexpr Point kBackMinFaceCorner{291, 148};
+  Press(kMaxButton);
+  Hold(kMinButton);
+  ASSERT_EQ(loop().FaceRegion, HIT_MIN_BUTTON);
+  host_.PushKey("\t");
+  Hold(kMinButton);
+  EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+  Release(kMinButton);
+  EXPECT_EQ(loop().FaceRegion, HIT_MIN_BUTTON);
+  EXPECT_EQ(Window(4).Maximized, 0);
+
+  Press(kBackMinButton);
+  EXPECT_EQ(loop().ActiveDrag, DRAG_MIN_BUTTON);
+  EXPECT_EQ(Face(kBackMinFaceCorner), COLOUR_DARK_GREY);
+  Hold(kTitle);
+  Hold(kBackMinButton);
+  EXPECT_EQ(Face(kBackMinFaceCorner), COLOUR_LIGHT_GREY);
 }
 
 TEST_F(TitleButtonsTest, TabEndsAHeldButtonWithoutItsReleaseAction) {
