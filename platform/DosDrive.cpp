@@ -56,9 +56,9 @@ std::filesystem::path FindEntry(const std::filesystem::path& folder, std::string
 }
 
 // The host path for a DOS path on drive D:; a missing last name is kept as
-// given, so that the file can be created.
+// given, so that the file can be created, and exists says which it was.
 FileError Resolve(const std::filesystem::path& root, std::string_view dosPath,
-                  std::filesystem::path& hostPath) {
+                  std::filesystem::path& hostPath, bool& exists) {
   if (dosPath.size() < 2 || dosPath[1] != ':' || Folded(dosPath[0]) != 'd') {
     return FileError::PathNotFound;
   }
@@ -84,7 +84,8 @@ FileError Resolve(const std::filesystem::path& root, std::string_view dosPath,
     const std::filesystem::path found = FindEntry(at, name);
     const bool last = i + 1 == names.size();
     if (last) {
-      hostPath = found.empty() ? at / std::string(name) : found;
+      exists = !found.empty();
+      hostPath = exists ? found : at / std::string(name);
       return FileError::None;
     }
     std::error_code error;
@@ -94,6 +95,10 @@ FileError Resolve(const std::filesystem::path& root, std::string_view dosPath,
     at = found;
   }
   return FileError::PathNotFound;
+}
+
+int OpenOnHost(const char* path, int flags) {
+  return ::open(path, flags, 0666);
 }
 
 }  // namespace
@@ -108,8 +113,10 @@ FileError FileErrorFromErrno(int error) {
     case ENOSPC:
     case EDQUOT:
       return FileError::TooManyFiles;
-    // Refused by permissions or by another program's hold on the file; EBADF
-    // is a read through a handle that was opened write-only.
+    // Refused by permissions or by another program's hold on the file. EBADF
+    // is a read through a handle that was opened write-only (a file the user
+    // may write but not read): DOS refuses that read with "access denied", so
+    // it is a refusal like the others, not a broken handle.
     case EACCES:
     case EPERM:
     case ETXTBSY:
@@ -119,6 +126,23 @@ FileError FileErrorFromErrno(int error) {
     // medium (EROFS), too many open files (EMFILE, ENFILE), a disk error (EIO).
     default:
       return FileError::AccessError;
+  }
+}
+
+FileError FileErrorFromOpenErrno(int error, bool fileExists) {
+  switch (error) {
+    // Opening an existing file for writing on a read-only medium is, to DOS,
+    // a refused access, so a caller may go on to open it for reading.
+    // Creating a file there is not, and stays an access error.
+    case EROFS:
+      return fileExists ? FileError::PermissionDenied : FileError::AccessError;
+    // Every directory on the way was found, so only the file itself is
+    // missing: DOS's "file not found", which is none of the errors the shell
+    // names ("Path not found" is kept for a missing directory).
+    case ENOENT:
+      return FileError::AccessError;
+    default:
+      return FileErrorFromErrno(error);
   }
 }
 
@@ -183,12 +207,14 @@ void DosFile::Close() {
   }
 }
 
-DosDrive::DosDrive(std::filesystem::path root) : root_(std::move(root)) {}
+DosDrive::DosDrive(std::filesystem::path root, HostOpen hostOpen)
+    : root_(std::move(root)), hostOpen_(hostOpen != nullptr ? hostOpen : OpenOnHost) {}
 
 FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file) {
   file.Close();
   std::filesystem::path hostPath;
-  if (const FileError error = Resolve(root_, dosPath, hostPath); error != FileError::None) {
+  bool exists = false;
+  if (const FileError error = Resolve(root_, dosPath, hostPath, exists); error != FileError::None) {
     return error;
   }
   // DOS creates a missing file when it is opened for writing.
@@ -204,9 +230,9 @@ FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file)
       flags |= O_RDONLY;
       break;
   }
-  const int fd = ::open(hostPath.c_str(), flags, 0666);
+  const int fd = hostOpen_(hostPath.c_str(), flags);
   if (fd < 0) {
-    return FileErrorFromErrno(errno);
+    return FileErrorFromOpenErrno(errno, exists);
   }
   file = DosFile(fd);
   return FileError::None;

@@ -39,14 +39,22 @@ class DosFile {
 // outside it.
 class DosDrive {
  public:
-  explicit DosDrive(std::filesystem::path root);
+  // The host call that opens a file: open(2) with these flags and mode 0666,
+  // giving a descriptor, or -1 with errno set.
+  using HostOpen = int (*)(const char* path, int flags);
+
+  // hostOpen stands in for open(2), so that a test can make the host refuse
+  // in ways a test cannot arrange on a real disk (a read-only medium).
+  explicit DosDrive(std::filesystem::path root, HostOpen hostOpen = nullptr);
   const std::filesystem::path& Root() const { return root_; }
   // Opens the file for byte access as DOS does: a missing file in an existing
-  // directory is created empty (except in ReadOnly mode).
+  // directory is created empty (except in ReadOnly mode, where it is an
+  // access error).
   FileError Open(std::string_view dosPath, OpenMode mode, DosFile& file);
 
  private:
   std::filesystem::path root_;
+  HostOpen hostOpen_;
 };
 
 }  // namespace fex

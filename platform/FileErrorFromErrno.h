@@ -8,4 +8,8 @@ namespace fex {
 // apart. The table of cases stands where the mapping is made, in DosDrive.cpp.
 FileError FileErrorFromErrno(int error);
 
+// How a failed open reads, once every directory on the path has been found;
+// fileExists says whether the last name was there.
+FileError FileErrorFromOpenErrno(int error, bool fileExists);
+
 }  // namespace fex

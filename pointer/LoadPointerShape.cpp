@@ -8,8 +8,8 @@ namespace fex {
 FileError LoadPointerShape(DosDrive& drive, PointerShape& shape, std::string_view path) {
   shape.fill(0);
 
-  // Read-write first, as the original asked; a file that refuses that is
-  // tried write-only and then read-only, so a read-only file still loads.
+  // Read-write first; a file that refuses that is tried write-only and then
+  // read-only, so a read-only file, or a file on a read-only medium, still loads.
   DosFile file;
   FileError error = drive.Open(path, OpenMode::ReadWrite, file);
   if (error == FileError::PermissionDenied) {

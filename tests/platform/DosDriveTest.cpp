@@ -11,11 +11,14 @@
 
 #include "platform/DosDrive.h"
 #include "platform/FileErrorFromErrno.h"
+#include "tests/support/ReadOnlyMedium.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fex {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ExpectAsOrdinaryUser;
 
 // A drive D: folder holding dqb\fex\cursors\arrowcur.cur ("arrow"), removed afterwards.
 class DosDriveTest : public ::testing::Test {
@@ -103,7 +106,7 @@ TEST_F(DosDriveTest, AMissingFileIsCreatedEmptyExceptForReading) {
     FileError error;
   } cases[] = {{OpenMode::ReadWrite, "hand.cur", FileError::None},
                {OpenMode::WriteOnly, "hglass.cur", FileError::None},
-               {OpenMode::ReadOnly, "arrowlr.cur", FileError::PathNotFound}};
+               {OpenMode::ReadOnly, "arrowlr.cur", FileError::AccessError}};
   DosDrive drive(root);
   for (const auto& c : cases) {
     DosFile file;
@@ -159,21 +162,68 @@ TEST_F(DosDriveTest, ADirectoryBearingTheNameIsAnAccessError) {
 }
 
 TEST_F(DosDriveTest, PermissionBitsRefuseWritingButNotReading) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "permission bits do not bind root";
+  using fs::perms;
+  const perms readOnly = perms::owner_read | perms::group_read | perms::others_read;
+  const perms folderReadOnly =
+      readOnly | perms::owner_exec | perms::group_exec | perms::others_exec;
+  const struct {
+    const char* name;
+    perms file;  // for arrowcur.cur
+    perms folder;
+    OpenMode mode;
+    FileError error;
+    const char* contents;
+  } cases[] = {
+      {"arrowcur.cur", readOnly, perms::all, OpenMode::ReadWrite, FileError::PermissionDenied, ""},
+      {"arrowcur.cur", readOnly, perms::all, OpenMode::WriteOnly, FileError::PermissionDenied, ""},
+      {"arrowcur.cur", readOnly, perms::all, OpenMode::ReadOnly, FileError::None, "arrow"},
+      {"arrowcur.cur", perms::none, perms::all, OpenMode::ReadOnly, FileError::PermissionDenied,
+       ""},
+      // A missing file in a folder that may not be written cannot be created,
+      // and reading it finds no file.
+      {"hand.cur", readOnly, folderReadOnly, OpenMode::ReadWrite, FileError::PermissionDenied, ""},
+      {"hand.cur", readOnly, folderReadOnly, OpenMode::WriteOnly, FileError::PermissionDenied, ""},
+      {"hand.cur", readOnly, folderReadOnly, OpenMode::ReadOnly, FileError::AccessError, ""},
+  };
+  // Any user may reach the cursors folder; each case then sets its own bits.
+  for (fs::path at = cursors; at != root.parent_path(); at = at.parent_path()) {
+    fs::permissions(at, folderReadOnly, fs::perm_options::add);
   }
-  fs::permissions(cursors / "arrowcur.cur", fs::perms::owner_read);
-  FileError error = FileError::None;
-  Contents("d:\\dqb\\fex\\cursors\\arrowcur.cur", OpenMode::ReadWrite, error);
-  EXPECT_EQ(error, FileError::PermissionDenied);
-  Contents("d:\\dqb\\fex\\cursors\\arrowcur.cur", OpenMode::WriteOnly, error);
-  EXPECT_EQ(error, FileError::PermissionDenied);
-  EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\arrowcur.cur", OpenMode::ReadOnly, error), "arrow");
-  EXPECT_EQ(error, FileError::None);
-  // A missing file in a directory that may not be written cannot be created.
-  fs::permissions(cursors, fs::perms::owner_read | fs::perms::owner_exec);
-  Contents("d:\\dqb\\fex\\cursors\\hand.cur", OpenMode::ReadWrite, error);
-  EXPECT_EQ(error, FileError::PermissionDenied);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.mode)));
+    fs::permissions(cursors, c.folder);
+    fs::permissions(cursors / "arrowcur.cur", c.file);
+    ExpectAsOrdinaryUser([&] {
+      FileError error = FileError::None;
+      const std::string got =
+          Contents(std::string("d:\\dqb\\fex\\cursors\\") + c.name, c.mode, error);
+      return error == c.error && got == c.contents;
+    });
+    EXPECT_FALSE(fs::exists(cursors / "hand.cur"));
+  }
+}
+
+TEST_F(DosDriveTest, OnAReadOnlyMediumWritingIsRefusedAndCreatingFails) {
+  const struct {
+    const char* name;
+    OpenMode mode;
+    FileError error;
+  } cases[] = {
+      {"arrowcur.cur", OpenMode::ReadWrite, FileError::PermissionDenied},
+      {"arrowcur.cur", OpenMode::WriteOnly, FileError::PermissionDenied},
+      {"arrowcur.cur", OpenMode::ReadOnly, FileError::None},
+      {"hand.cur", OpenMode::ReadWrite, FileError::AccessError},
+      {"hand.cur", OpenMode::WriteOnly, FileError::AccessError},
+      {"hand.cur", OpenMode::ReadOnly, FileError::AccessError},
+  };
+  DosDrive drive(root, testing::OpenOnReadOnlyMedium);
+  for (const auto& c : cases) {
+    DosFile file;
+    EXPECT_EQ(drive.Open(std::string("d:\\dqb\\fex\\cursors\\") + c.name, c.mode, file), c.error)
+        << c.name << " mode " << static_cast<int>(c.mode);
+    EXPECT_EQ(file.IsOpen(), c.error == FileError::None) << c.name;
+  }
+  EXPECT_FALSE(fs::exists(cursors / "hand.cur"));
 }
 
 TEST_F(DosDriveTest, HandlesCloseOnceAndMoveTheirOwnership) {
@@ -207,6 +257,33 @@ TEST(FileErrorFromErrno, HostErrorsReadAsTheDosErrors) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileErrorFromErrno(c.error), c.expected) << "errno " << c.error;
+  }
+}
+
+// Once every folder on the path is found, an open fails for the file alone.
+TEST(FileErrorFromOpenErrno, TellsAnExistingFileFromAMissingOne) {
+  const struct {
+    int error;
+    bool fileExists;
+    FileError expected;
+  } cases[] = {
+      // Writing an existing file on a read-only medium is refused; creating one fails.
+      {EROFS, true, FileError::PermissionDenied},
+      {EROFS, false, FileError::AccessError},
+      // The file alone is missing: not a missing path.
+      {ENOENT, false, FileError::AccessError},
+      {ENOENT, true, FileError::AccessError},
+      // The rest read as any host error does.
+      {EACCES, true, FileError::PermissionDenied},
+      {EACCES, false, FileError::PermissionDenied},
+      {ENOSPC, false, FileError::TooManyFiles},
+      {ENOTDIR, false, FileError::PathNotFound},
+      {EISDIR, true, FileError::AccessError},
+      {EMFILE, true, FileError::AccessError},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileErrorFromOpenErrno(c.error, c.fileExists), c.expected)
+        << "errno " << c.error << (c.fileExists ? ", file there" : ", file missing");
   }
 }
 

@@ -1,18 +1,20 @@
 #include "pointer/LoadPointerShape.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "tests/pointer/TempDrive.h"
+#include "tests/support/ReadOnlyMedium.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fex {
 namespace {
 
 using testing::CountingBytes;
+using testing::ExpectAsOrdinaryUser;
+using testing::OpenOnReadOnlyMedium;
 using testing::TempDrive;
 
 constexpr std::string_view kArrowPath = "d:\\dqb\\fex\\cursors\\arrowcur.cur";
@@ -95,32 +97,86 @@ TEST(LoadPointerShape, ReadsAReadOnlyFileAndLeavesItAsItWas) {
   TempDrive temp(TempDrive::Contents::Empty);
   const auto file = temp.Cursors() / "arrowcur.cur";
   temp.Write(file, CountingBytes(64));
-  std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
+  temp.LetAnyUserRead();
+  const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                        std::filesystem::perms::others_read;
+  std::filesystem::permissions(file, readOnly);
   DosDrive drive(temp.Root());
-  PointerShape shape = Stale();
 
-  EXPECT_EQ(LoadPointerShape(drive, shape, kArrowPath), FileError::None);
-  EXPECT_EQ(Bytes(shape), CountingBytes(64));
+  ExpectAsOrdinaryUser([&] {
+    PointerShape shape = Stale();
+    return LoadPointerShape(drive, shape, kArrowPath) == FileError::None &&
+           Bytes(shape) == CountingBytes(64);
+  });
   EXPECT_EQ(TempDrive::Read(file), CountingBytes(64));
-  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                std::filesystem::perms::others_read);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, readOnly);
 }
 
-TEST(LoadPointerShape, AnUnreadableFileIsPermissionDenied) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-  }
-  TempDrive temp(TempDrive::Contents::Empty);
-  const auto file = temp.Cursors() / "arrowcur.cur";
-  temp.Write(file, CountingBytes(64));
-  std::filesystem::permissions(file, std::filesystem::perms::none);
-  DosDrive drive(temp.Root());
-  PointerShape shape{};
+TEST(LoadPointerShape, ReportsWhatPermissionsStopForAnOrdinaryUser) {
+  using std::filesystem::perms;
+  const struct {
+    const char* what;
+    bool fileThere;
+    perms file;  // for the file, when there
+    perms folder;
+    FileError error;
+  } cases[] = {
+      {"an unreadable file", true, perms::none, perms::all, FileError::PermissionDenied},
+      {"a file that may be written but not read", true,
+       perms::owner_write | perms::group_write | perms::others_write, perms::all,
+       FileError::PermissionDenied},
+      {"a missing file in a folder that may not be written", false, perms::none,
+       perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+           perms::others_read | perms::others_exec,
+       FileError::AccessError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDrive temp(TempDrive::Contents::Empty);
+    const auto file = temp.Cursors() / "arrowcur.cur";
+    temp.Write(file, CountingBytes(64));
+    temp.LetAnyUserRead();
+    if (c.fileThere) {
+      std::filesystem::permissions(file, c.file);
+    } else {
+      std::filesystem::remove(file);
+    }
+    std::filesystem::permissions(temp.Cursors(), c.folder);
+    DosDrive drive(temp.Root());
 
-  EXPECT_EQ(LoadPointerShape(drive, shape, kArrowPath), FileError::PermissionDenied);
+    ExpectAsOrdinaryUser([&] {
+      PointerShape shape{};
+      return LoadPointerShape(drive, shape, kArrowPath) == c.error;
+    });
+    EXPECT_EQ(std::filesystem::exists(file), c.fileThere);
+  }
+}
+
+TEST(LoadPointerShape, OnAReadOnlyMediumReadsAFileButCannotCreateOne) {
+  const struct {
+    const char* what;
+    bool fileThere;
+    FileError error;
+  } cases[] = {
+      {"an existing file", true, FileError::None},
+      {"a missing file", false, FileError::AccessError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDrive temp(TempDrive::Contents::Empty);
+    std::filesystem::create_directories(temp.Cursors());
+    if (c.fileThere) {
+      temp.Write(temp.Cursors() / "arrowcur.cur", CountingBytes(64));
+    }
+    DosDrive drive(temp.Root(), OpenOnReadOnlyMedium);
+    PointerShape shape = Stale();
+
+    EXPECT_EQ(LoadPointerShape(drive, shape, kArrowPath), c.error);
+    if (c.fileThere) {
+      EXPECT_EQ(Bytes(shape), CountingBytes(64));
+    }
+    EXPECT_EQ(std::filesystem::exists(temp.Cursors() / "arrowcur.cur"), c.fileThere);
+  }
 }
 
 }  // namespace

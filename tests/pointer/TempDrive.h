@@ -27,7 +27,16 @@ class TempDrive {
     }
   }
   ~TempDrive() {
+    // A test may have closed a folder to writing; its owner opens it again.
     std::error_code ignored;
+    for (std::filesystem::recursive_directory_iterator it(root_, ignored), end;
+         !ignored && it != end; it.increment(ignored)) {
+      if (it->is_directory(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+      }
+    }
+    ignored.clear();
     std::filesystem::remove_all(root_, ignored);
   }
   TempDrive(const TempDrive&) = delete;
@@ -36,6 +45,22 @@ class TempDrive {
   const std::filesystem::path& Root() const { return root_; }
   // The host folder behind d:\dqb\fex\cursors\.
   std::filesystem::path Cursors() const { return root_ / "dqb" / "fex" / "cursors"; }
+
+  // Lets any user list and enter every folder and read every file, for a
+  // check run as an ordinary user; the owner keeps the right to write.
+  void LetAnyUserRead() const {
+    using std::filesystem::perms;
+    std::filesystem::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec |
+                                            perms::others_read | perms::others_exec);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+      const bool folder = entry.is_directory();
+      std::filesystem::permissions(
+          entry.path(),
+          folder ? perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                       perms::others_exec
+                 : perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    }
+  }
 
   void Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) const {
     std::filesystem::create_directories(file.parent_path());

@@ -2,7 +2,6 @@
 // paths and their exit codes, the pointer files, and the desktop left behind.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,11 +11,15 @@
 #include "platform/RecordingConsole.h"
 #include "shell/Shell.h"
 #include "tests/pointer/TempDrive.h"
+#include "tests/support/ReadOnlyMedium.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fex {
 namespace {
 
 using testing::CountingBytes;
+using testing::ExpectAsOrdinaryUser;
+using testing::OpenOnReadOnlyMedium;
 using testing::TempDrive;
 
 constexpr const char* kBanner = "Initializing FEX OS V0.1......";
@@ -26,8 +29,9 @@ constexpr const char* kMouseFound = "Mouse driver found";
 // One emulated PC with its own drive D:, and a shell on it.
 struct Pc {
   explicit Pc(MachineDescription machine = {},
-              TempDrive::Contents contents = TempDrive::Contents::ShippedFiles)
-      : temp(contents), host(machine), kit(host), drive(temp.Root()) {}
+              TempDrive::Contents contents = TempDrive::Contents::ShippedFiles,
+              DosDrive::HostOpen hostOpen = nullptr)
+      : temp(contents), host(machine), kit(host), drive(temp.Root(), hostOpen) {}
 
   std::vector<uint8_t> DriverShape() const {
     const auto& shape = host.Mouse().Shape();
@@ -135,14 +139,13 @@ TEST(StartUp, APointerFileThatCannotBeReadStopsOnRowFour) {
 }
 
 TEST(StartUp, AnUnreadablePointerFileStopsWithPermissionDenied) {
-  if (geteuid() == 0) {
-    GTEST_SKIP() << "running as root: permission bits do not stop root from reading";
-  }
   Pc pc;
+  pc.temp.LetAnyUserRead();
   std::filesystem::permissions(pc.temp.Cursors() / "arrowud.cur", std::filesystem::perms::none);
-  EXPECT_FALSE(pc.shell.StartUp());
-  EXPECT_EQ(pc.console.Row(4), "Permission denied");
-  ExpectFailed(pc);
+  ExpectAsOrdinaryUser([&] {
+    return !pc.shell.StartUp() && pc.console.Row(4) == "Permission denied" &&
+           pc.shell.ExitCode() == 1 && !pc.kit.Initialised() && !pc.host.DisplayOpen();
+  });
 }
 
 TEST(StartUp, AMissingPointerFileIsCreatedEmptyAndReadAsZeros) {
@@ -180,14 +183,28 @@ TEST(StartUp, AReadOnlyPointerFileIsReadAndLeftUnchanged) {
   Pc pc;
   const auto file = pc.temp.Cursors() / "arrowcur.cur";
   pc.temp.Write(file, CountingBytes(64));
+  pc.temp.LetAnyUserRead();
   const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                         std::filesystem::perms::others_read;
   std::filesystem::permissions(file, readOnly);
 
-  ASSERT_TRUE(pc.shell.StartUp());
-  EXPECT_EQ(pc.DriverShape(), CountingBytes(64));
+  ExpectAsOrdinaryUser([&] { return pc.shell.StartUp() && pc.DriverShape() == CountingBytes(64); });
   EXPECT_EQ(TempDrive::Read(file), CountingBytes(64));
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, readOnly);
+}
+
+TEST(StartUp, PointerFilesOnAReadOnlyMediumAreReadButAMissingOneStops) {
+  Pc readOnly({}, TempDrive::Contents::ShippedFiles, OpenOnReadOnlyMedium);
+  ASSERT_TRUE(readOnly.shell.StartUp());
+  EXPECT_EQ(readOnly.console.Row(4), "");
+  EXPECT_EQ(readOnly.DriverShape(), TempDrive::Read(readOnly.temp.Cursors() / "arrowcur.cur"));
+
+  Pc missing({}, TempDrive::Contents::ShippedFiles, OpenOnReadOnlyMedium);
+  std::filesystem::remove(missing.temp.Cursors() / "hand.cur");
+  EXPECT_FALSE(missing.shell.StartUp());
+  EXPECT_EQ(missing.console.Row(4), "Path/File access error");
+  ExpectFailed(missing);
+  EXPECT_FALSE(std::filesystem::exists(missing.temp.Cursors() / "hand.cur"));
 }
 
 TEST(StartUp, WithoutADisplayItPrintsOneLineAndExitsWithOne) {

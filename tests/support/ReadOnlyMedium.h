@@ -1,0 +1,21 @@
+#pragma once
+
+// A stand-in for open(2) on a read-only medium, for a DosDrive: an open for
+// reading reaches the disk as usual, and any open that could write or create
+// fails with EROFS, as the host does on such a medium.
+
+#include <fcntl.h>
+
+#include <cerrno>
+
+namespace fex::testing {
+
+inline int OpenOnReadOnlyMedium(const char* path, int flags) {
+  if ((flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0) {
+    errno = EROFS;
+    return -1;
+  }
+  return ::open(path, flags);
+}
+
+}  // namespace fex::testing
