@@ -17,16 +17,25 @@ TEST(FixedText, CutsPadsAndStrips) {
 }
 
 TEST(CreateWindow, FillsTheRecordAndItsDisplayedCopy) {
-  Tables tables;
-  ASSERT_EQ(CreateWindow(tables, 4, "P1", "Program #2", 0, 0, 50, 50, 200, 150), YES);
-  const WindowRecord& w = tables.WindowTable[4];
-  EXPECT_EQ(w.Name.Stored(), "P1      ");
-  EXPECT_EQ(w.Title.Text(), "Program #2");
-  EXPECT_EQ(w.Layer, 7);
-  EXPECT_EQ(w.Maximized, 0);
-  const WindowRect expected{151, 101, 50, 200, 50, 150};
-  EXPECT_EQ(w.NormalRect, expected);
-  EXPECT_EQ(w.DisplayedRect, expected);
+  const struct {
+    int16_t maximized;
+    int16_t argValue;
+  } cases[] = {{0, 0}, {1, 7}};
+  for (const auto& c : cases) {
+    Tables tables;
+    ASSERT_EQ(
+        CreateWindow(tables, 4, "P1", "Program #2", c.maximized, c.argValue, 50, 50, 200, 150),
+        YES);
+    const WindowRecord& w = tables.WindowTable[4];
+    EXPECT_EQ(w.Name.Stored(), "P1      ");
+    EXPECT_EQ(w.Title.Text(), "Program #2");
+    EXPECT_EQ(w.Layer, 7);
+    EXPECT_EQ(w.Maximized, c.maximized);
+    EXPECT_EQ(w.ArgValue, c.argValue);
+    const WindowRect expected{151, 101, 50, 200, 50, 150};
+    EXPECT_EQ(w.NormalRect, expected);
+    EXPECT_EQ(w.DisplayedRect, expected);
+  }
 }
 
 TEST(CreateWindow, CutsALongTitleAtForty) {
