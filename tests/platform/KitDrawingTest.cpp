@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/HeadlessHost.h"
@@ -56,6 +57,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ShallowReversed", 4, 2, 0, 0, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
         LineCase{"Steep", 0, 0, 2, 4, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
         LineCase{"SteepReversed", 2, 4, 0, 0, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
+        // x falling as y rises; ties go to the end nearer the top (steep) or the left (shallow).
+        LineCase{"SteepFallingLeft", 2, 0, 0, 4, {{2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 4}}},
+        LineCase{"SteepFallingLeftReversed", 0, 4, 2, 0, {{2, 0}, {2, 1}, {1, 2}, {1, 3}, {0, 4}}},
+        LineCase{"ShallowFallingLeft", 4, 0, 0, 2, {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 0}}},
+        LineCase{
+            "ShallowFallingLeftReversed", 0, 2, 4, 0, {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 0}}},
         LineCase{"SinglePoint", 9, 9, 9, 9, {{9, 9}}},
         LineCase{"HorizontalPastLeft", -3, 0, 1, 0, {{0, 0}, {1, 0}}},
         LineCase{"HorizontalPastRight", 318, 199, 325, 199, {{318, 199}, {319, 199}}},
@@ -152,6 +159,31 @@ class KitText : public KitDrawing {
     return moved;
   }
 };
+
+// "Pr" drawn at (20, 10) on colour 9: the font's 'P' and 'r', pixel for pixel.
+TEST_F(KitText, DrawsTheFontsGlyphsTheRightWayRound) {
+  const std::vector<std::string> picture = {
+      "######..........",  // 'P' 0xFC, 'r' 0x00
+      ".##..##.........",  // 0x66, 0x00
+      ".##..##.##.###..",  // 0x66, 0xDC
+      ".#####...###.##.",  // 0x7C, 0x76
+      ".##......##.....",  // 0x60, 0x60
+      ".##......##.....",  // 0x60, 0x60
+      "####....####....",  // 0xF0, 0xF0
+      "................",  // 0x00, 0x00
+  };
+  PixelMap expected;
+  for (std::size_t row = 0; row < picture.size(); ++row) {
+    for (std::size_t column = 0; column < picture[row].size(); ++column) {
+      if (picture[row][column] == '#') {
+        expected[{20 + static_cast<int>(column), 10 + static_cast<int>(row)}] = 15;
+      }
+    }
+  }
+  kit.FillBox(1, 0, 0, 319, 199, 9);
+  kit.PrintText(1, "Pr", 20, 10, 15);
+  EXPECT_EQ(Drawn(1, 9), expected);
+}
 
 TEST_F(KitText, CharactersSitEightPixelsApartAndLeaveTheRestUntouched) {
   kit.FillBox(1, 0, 0, 319, 199, 9);

@@ -244,6 +244,37 @@ TEST_F(FramePainterTest, PlacesAndCutsTheTitle) {
   }
 }
 
+// The title's first letter, pixel by pixel: the font's 'P' in white on the
+// blue title area, one column and one row of title area around it, and the
+// first column of the 'r' that follows.
+TEST_F(FramePainterTest, TitleStartsWithTheFontsGlyph) {
+  const std::vector<std::string> p = {
+      "BBBBBBBBBB",  // the row above the text
+      "BWWWWWWBBB",  // 'P' 0xFC, 'r' 0x00
+      "BBWWBBWWBB",  // 0x66, 0x00
+      "BBWWBBWWBW",  // 0x66, 0xDC
+      "BBWWWWWBBB",  // 0x7C, 0x76
+      "BBWWBBBBBB",  // 0x60, 0x60
+      "BBWWBBBBBB",  // 0x60, 0x60
+      "BWWWWBBBBW",  // 0xF0, 0xF0
+      "BBBBBBBBBB",  // 0x00, 0x00
+      "BBBBBBBBBB",  // the row below the text
+  };
+  struct Case {
+    const char* what;
+    Corners c;
+    int16_t maximized;
+    int column, row;  // where the text starts
+  };
+  for (const Case& k : {Case{"start-up window", {50, 50, 200, 150}, 0, 75, 36},
+                        Case{"maximized", {0, 19, 319, 199}, 1, 110, 5}}) {
+    SCOPED_TRACE(k.what);
+    Fill(FRAME_LAYER, 150);
+    Paint(k.c, k.maximized, -1, "Program #1");
+    EXPECT_TRUE(Shows(FRAME_LAYER, k.column - 1, k.row - 1, p));
+  }
+}
+
 // Collapsed to its title bar, a window keeps its title bar; the rings close
 // just below it and the bottom marks stay on the bottom band.
 TEST_F(FramePainterTest, CollapsedWindowClosesBelowTheTitleBar) {
