@@ -74,6 +74,32 @@ class Replay : public ::testing::Test {
     return picture->pixels;
   }
 
+  // The arrow's hot spot is its top-left pixel: a shot differs from the bare
+  // screen only inside the 16 x 16 pointer at (x, y), and does differ there.
+  static ::testing::AssertionResult PointerOnlyAt(const std::vector<uint8_t>& seen,
+                                                  const std::vector<uint8_t>& bare, int x0,
+                                                  int y0) {
+    if (seen.size() != 64000u || bare.size() != 64000u) {
+      return ::testing::AssertionFailure() << "not a whole screen";
+    }
+    int changed = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y) * 320 + x;
+        const bool underPointer = x >= x0 && x < x0 + 16 && y >= y0 && y < y0 + 16;
+        if (!underPointer && seen[at] != bare[at]) {
+          return ::testing::AssertionFailure()
+                 << "differs away from the pointer at " << x << "," << y;
+        }
+        changed += seen[at] != bare[at] ? 1 : 0;
+      }
+    }
+    if (changed == 0) {
+      return ::testing::AssertionFailure() << "no pointer at " << x0 << "," << y0;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   fs::path dir_;
   std::ostringstream errors_;
 };
@@ -231,22 +257,7 @@ TEST_F(Replay, ShotIsTheScreenWithThePointerOverIt) {
   EXPECT_EQ(bare, Picture("screen.png"));
   const std::vector<uint8_t> wallpaper = Picture("wallpaper.png");
   EXPECT_EQ(std::count(wallpaper.begin(), wallpaper.end(), 150), 64000);
-  // The arrow's hot spot is its top-left pixel; the shot differs from the bare
-  // screen only inside the 16 x 16 pointer there, and does differ.
-  ASSERT_EQ(seen.size(), 64000u);
-  ASSERT_EQ(bare.size(), 64000u);
-  int changed = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * 320 + x;
-      const bool underPointer = x >= 250 && x < 266 && y >= 20 && y < 36;
-      if (!underPointer) {
-        ASSERT_EQ(seen[at], bare[at]) << x << "," << y;
-      }
-      changed += seen[at] != bare[at];
-    }
-  }
-  EXPECT_GT(changed, 0);
+  EXPECT_TRUE(PointerOnlyAt(seen, bare, 250, 20));
   EXPECT_EQ(bare[20 * 320 + 250], 150);
 }
 
@@ -270,7 +281,8 @@ TEST_F(Replay, EndsARunningShellAtTheEndOfTheScript) {
 
 TEST_F(Replay, WritesTheFinalStateAfterEsc) {
   ASSERT_EQ(Run("mouse 100 40\npass\nkey tab\nkey esc\npass 4\nstate @state.json\n"
-                "layer 3 @wallpaper.png\nshot @seen.png\nconsole @console.txt\n"),
+                "layer 3 @wallpaper.png\nshot @seen.png\nshot @bare.png nopointer\n"
+                "console @console.txt\n"),
             0);
   // The Tab pass ran, the Esc pass ended the shell, the other passes did nothing.
   const json state = State("state.json");
@@ -279,6 +291,8 @@ TEST_F(Replay, WritesTheFinalStateAfterEsc) {
   EXPECT_EQ(std::count(wallpaper.begin(), wallpaper.end(), 150), 64000);
   const std::vector<uint8_t> seen = Picture("seen.png");
   EXPECT_EQ(seen[199 * 320 + 319], 150);
+  // The shot shows the pointer as it was when the shell ended.
+  EXPECT_TRUE(PointerOnlyAt(seen, Picture("bare.png"), 100, 40));
   // Shutdown selected the text mode again, which cleared the start-up lines.
   for (const std::string& row : Lines(ReadFile(File("console.txt")))) {
     EXPECT_EQ(row, "");
