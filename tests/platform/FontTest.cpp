@@ -58,6 +58,16 @@ int SetPixelsIn(unsigned char c, uint8_t columns) {
 }
 
 // The codes the console font lacks, drawn by us.
+TEST(Font8x8, PiIsAPiNotThreeBars) {
+  // The console font draws 0xE3 like 0xF0; ours has a bar over two legs.
+  const auto& font = Font8x8();
+  EXPECT_NE(font[0xE3], font[0xF0]);
+  EXPECT_GE(std::popcount(font[0xE3][1]), 6);
+  for (int row = 2; row <= 6; ++row) {
+    EXPECT_EQ(std::popcount(font[0xE3][row]), 4) << "row " << row;
+  }
+}
+
 TEST(Font8x8, DrawnGlyphsLookLikeTheirCharacters) {
   const auto& font = Font8x8();
   // The triangles: solid, pointing right and left, the point on the middle row.

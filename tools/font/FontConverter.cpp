@@ -177,14 +177,24 @@ bool ParsePsf2(const std::vector<uint8_t>& d, Font& font) {
   return true;
 }
 
-// Our own drawing of a code, if there is one.
-const fex::font::SupplementGlyph* Supplement(int code) {
-  for (const fex::font::SupplementGlyph& glyph : fex::font::kSupplementGlyphs) {
+template <std::size_t N>
+const fex::font::SupplementGlyph* FindGlyph(const std::array<fex::font::SupplementGlyph, N>& table,
+                                            int code) {
+  for (const fex::font::SupplementGlyph& glyph : table) {
     if (glyph.code == code) {
       return &glyph;
     }
   }
   return nullptr;
+}
+
+// Our own drawing of a code, if there is one: a correction first, else a glyph
+// for a code the console font lacks.
+const fex::font::SupplementGlyph* Supplement(int code, bool fontHasIt) {
+  if (const auto* corrected = FindGlyph(fex::font::kCorrectedGlyphs, code)) {
+    return corrected;
+  }
+  return fontHasIt ? nullptr : FindGlyph(fex::font::kSupplementGlyphs, code);
 }
 
 void AppendCode(std::string& list, int code) {
@@ -230,16 +240,16 @@ int main(int argc, char** argv) {
     } else if (const auto entry = font.glyphOf.find(CodePoint(code)); entry != font.glyphOf.end()) {
       glyph = entry->second;
     }
-    if (glyph >= 0) {
-      ++found;
-      for (int row = 0; row < 8; ++row) {
-        out[code][row] = font.glyphs[static_cast<std::size_t>(glyph) * font.bytesPerGlyph + row];
-      }
-    } else if (const fex::font::SupplementGlyph* own = Supplement(code); own != nullptr) {
+    if (const fex::font::SupplementGlyph* own = Supplement(code, glyph >= 0); own != nullptr) {
       ++drawn;
       AppendCode(drawnCodes, code);
       for (int row = 0; row < 8; ++row) {
         out[code][row] = static_cast<uint8_t>(fex::font::GlyphRowByte(own->rows[row]));
+      }
+    } else if (glyph >= 0) {
+      ++found;
+      for (int row = 0; row < 8; ++row) {
+        out[code][row] = font.glyphs[static_cast<std::size_t>(glyph) * font.bytesPerGlyph + row];
       }
     } else {
       ++missing;

@@ -3,7 +3,8 @@
 // Our own drawings of the code page 437 glyphs that the Debian console font
 // has no Unicode code point for, drawn in the look of the PC's 8 x 8 text
 // font: '#' is a set pixel, '.' a clear one, the top row first. fexos-font
-// takes a glyph from here only for a code the console font lacks.
+// takes a glyph from here only for a code the console font lacks, or one it
+// draws as another character (kCorrectedGlyphs).
 
 #include <array>
 #include <cstdint>
@@ -96,6 +97,22 @@ inline constexpr std::array<SupplementGlyph, 7> kSupplementGlyphs = {{
      }},
 }};
 
+// Codes the console font has but draws as another character: its glyph for pi
+// (0xE3) is three bars, the look of 0xF0. Ours take their place.
+inline constexpr std::array<SupplementGlyph, 1> kCorrectedGlyphs = {{
+    {0xE3,  // pi
+     {
+         "........",
+         "#######.",
+         ".##.##..",
+         ".##.##..",
+         ".##.##..",
+         ".##.##..",
+         ".##.##..",
+         "........",
+     }},
+}};
+
 // One picture row as a font byte, the leftmost pixel the most significant bit;
 // -1 unless the row is exactly eight '#' or '.'.
 constexpr int GlyphRowByte(std::string_view row) {
@@ -112,8 +129,9 @@ constexpr int GlyphRowByte(std::string_view row) {
   return byte;
 }
 
-constexpr bool SupplementIsWellFormed() {
-  for (const SupplementGlyph& glyph : kSupplementGlyphs) {
+template <std::size_t N>
+constexpr bool IsWellFormed(const std::array<SupplementGlyph, N>& glyphs) {
+  for (const SupplementGlyph& glyph : glyphs) {
     if (glyph.code <= 0 || glyph.code > 0xFF) {
       return false;
     }
@@ -126,6 +144,7 @@ constexpr bool SupplementIsWellFormed() {
   return true;
 }
 
-static_assert(SupplementIsWellFormed(), "each picture row is eight '#' or '.'");
+static_assert(IsWellFormed(kSupplementGlyphs) && IsWellFormed(kCorrectedGlyphs),
+              "each picture row is eight '#' or '.'");
 
 }  // namespace fex::font
