@@ -20,10 +20,6 @@ namespace {
 
 constexpr int16_t kPagesPerLayer = 4;
 
-bool OnLayer(int x, int y) {
-  return x >= 0 && x < kLayerWidth && y >= 0 && y < kLayerHeight;
-}
-
 std::size_t Offset(int x, int y) {
   return static_cast<std::size_t>(y) * kLayerWidth + x;
 }
@@ -86,10 +82,6 @@ void PrintGlyphRow(uint8_t* to, uint8_t bits, uint8_t value) {
   const uint64_t colour = 0x0101010101010101ULL * value;
   row = (row & ~mask) | (colour & mask);
   std::memcpy(to, &row, sizeof row);
-}
-
-[[gnu::noinline]] void FillRow(uint8_t* to, uint8_t value, std::size_t bytes) {
-  std::memset(to, value, bytes);
 }
 
 }  // namespace
@@ -229,7 +221,8 @@ void Kit::CopyLayer(int16_t source, int16_t destination) {
   }
 }
 
-void Kit::DrawLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+void Kit::DrawAnyLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                      int16_t colour) {
   const std::span<uint8_t> pixels = Writable(layer);
   if (pixels.empty()) {
     return;
