@@ -185,9 +185,9 @@ void Kit::PresentScreen() {
 }
 
 void Kit::FillBox(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  // The original fill does not clip and its callers keep inside the layer.
-  // An emulation must never write outside a layer's memory, so this one clips
-  // all the same; a debug build stops at the caller's mistake.
+  // The box fill is the kit's unclipped fill: its callers keep inside the
+  // layer. It clips all the same, so no call can write outside a layer's
+  // memory; a debug build stops at the caller's mistake.
   assert(OnLayer(std::min(x1, x2), std::min(y1, y2)) &&
          OnLayer(std::max(x1, x2), std::max(y1, y2)));
   const std::span<uint8_t> pixels = Writable(layer);
@@ -344,8 +344,8 @@ void Kit::PrintText(int16_t layer, std::string_view text, int16_t x, int16_t y, 
 
 void Kit::GetSprite(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                     std::span<uint16_t> buffer) {
-  // Like FillBox: the original reads without clipping and callers stay on the
-  // layer; here the rectangle is clipped (and asserted on in debug builds), the
+  // Like FillBox, an unclipped read whose callers stay on the layer; the
+  // rectangle is clipped all the same (and asserted on in debug builds), the
   // header telling the size that was read.
   assert(x1 <= x2 && y1 <= y2 && OnLayer(x1, y1) && OnLayer(x2, y2));
   const std::span<const uint8_t> pixels = LayerPixels(layer);

@@ -42,8 +42,8 @@ class Kit {
   // Mode 13h with the default palette; false when the host has no display.
   bool EnterGraphicsMode();
 
-  // Unclipped in the original; here clipped to the layer all the same (and an
-  // assertion in debug builds), so no caller can write outside a layer.
+  // The kit's unclipped fill: callers keep inside the layer. Clipped all the
+  // same (and asserted on in debug builds), so no caller can write outside a layer.
   void FillBox(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
   void CopyLayer(int16_t source, int16_t destination);
   // Most lines of a pass (about 300 at the start-up desktop) are frame rows and
