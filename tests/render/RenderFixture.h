@@ -34,6 +34,23 @@ class RecordingHost : public HeadlessHost {
   std::vector<Presentation> log;
 };
 
+// The screen went from `before` to `after` changing only while the pointer was
+// hidden, and the pointer was shown again at the end.
+inline void ExpectScreenChangedOnlyWhilePointerHidden(const std::vector<Presentation>& log,
+                                                      const std::vector<uint8_t>& before,
+                                                      const std::vector<uint8_t>& after) {
+  std::vector<uint8_t> shown = before;
+  for (const Presentation& p : log) {
+    if (p.screen != shown) {
+      EXPECT_FALSE(p.pointerVisible);
+      shown = p.screen;
+    }
+  }
+  ASSERT_FALSE(log.empty());
+  EXPECT_TRUE(log.back().pointerVisible);
+  EXPECT_EQ(log.back().screen, after);
+}
+
 struct Corners {
   int16_t x1, y1, x2, y2;
 };

@@ -125,17 +125,7 @@ TEST_F(TitleButtonFacesTest, PointerIsHiddenWhileTheFrameIsCopied) {
     ASSERT_NE(after, before);
     EXPECT_TRUE(host.Mouse().Visible());
     EXPECT_EQ(Copy(SCREEN_LAYER), after);
-    // The screen changes only while the pointer is hidden, and it is shown again.
-    std::vector<uint8_t> shown = before;
-    for (const Presentation& p : host.log) {
-      if (p.screen != shown) {
-        EXPECT_FALSE(p.pointerVisible);
-        shown = p.screen;
-      }
-    }
-    ASSERT_FALSE(host.log.empty());
-    EXPECT_TRUE(host.log.back().pointerVisible);
-    EXPECT_EQ(host.log.back().screen, after);
+    ExpectScreenChangedOnlyWhilePointerHidden(host.log, before, after);
   }
 }
 
