@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace fex {
 
@@ -26,6 +27,10 @@ class Keyboard {
  private:
   std::deque<std::string> queue_;
 };
+
+// The two keys the shell acts on.
+inline constexpr std::string_view kTabKey = "\t";
+inline constexpr std::string_view kEscKey = "\x1b";
 
 // Scan codes of the keys that have no character code.
 namespace scan {

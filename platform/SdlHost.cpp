@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <thread>
 
 #include "platform/Palette.h"
@@ -53,8 +54,6 @@ constexpr int kMinimumScale = 2;
 constexpr int kVsyncCheckFrames = 30;
 // How often a retrace wait looks at input while it sleeps.
 constexpr std::chrono::milliseconds kWaitSlice{5};
-
-constexpr const char* kEscape = "\x1b";
 
 // Keys that reach the kit through key-down events rather than text input: the
 // control characters and the keys without a character code.
@@ -241,7 +240,7 @@ void SdlHost::Impl::ReadSignals() {
   }
   signalfd_siginfo info{};
   while (read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    keys.Push(kEscape);
+    keys.Push(std::string(kEscKey));
   }
 }
 
@@ -250,7 +249,7 @@ void SdlHost::Impl::ReadEvents() {
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
-        keys.Push(kEscape);
+        keys.Push(std::string(kEscKey));
         break;
       case SDL_KEYDOWN:
         for (const KeyText& k : kKeyTexts) {

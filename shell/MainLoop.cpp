@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/Keyboard.h"
 #include "render/Composition.h"
 #include "shell/Shell.h"
 #include "wm/MouseInteraction.h"
@@ -14,9 +15,6 @@
 namespace fex {
 
 namespace {
-
-constexpr char kTab[] = "\t";
-constexpr char kEsc[] = "\x1b";
 
 // Program 1's first window draws into layer 4.
 constexpr int16_t kDemonstrationLayer = 4;
@@ -56,7 +54,7 @@ bool Shell::RunPass() {
 
   // One key a pass; the others wait in the keyboard's queue.
   s.LastKey = s.platform.ReadKey();
-  if (s.LastKey == kTab) {
+  if (s.LastKey == kTabKey) {
     ApplyTabRule(desktop, loop);
   }
 
@@ -72,7 +70,7 @@ bool Shell::RunPass() {
   AdvanceInteraction(desktop, loop);
 
   // The pass that reads Esc has run all of its steps.
-  return s.LastKey != kEsc;
+  return s.LastKey != kEscKey;
 }
 
 }  // namespace fex

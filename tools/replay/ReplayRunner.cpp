@@ -4,14 +4,13 @@
 #include <ostream>
 
 #include "platform/DataFolder.h"
+#include "platform/Keyboard.h"
 #include "tools/png/IndexedPng.h"
 #include "tools/replay/ReplayFiles.h"
 #include "tools/replay/StateJson.h"
 
 namespace fex {
 namespace {
-
-constexpr std::string_view kEscKey = "\x1b";
 
 std::filesystem::path DriveRoot(const ReplaySetup& setup) {
   return setup.dataDir.empty() ? ShippedDriveD() : std::filesystem::path(setup.dataDir);
