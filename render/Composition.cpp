@@ -39,8 +39,11 @@ void ComposeBackdrop(Desktop& desktop) {
 }
 
 void PresentFrontWindow(Desktop& desktop) {
-  Kit& kit = desktop.kit;
   DrawWindow(desktop, FirstWindowOf(desktop.tables.ZOrderList[1]), FRAME_LAYER);
+  ShowFrameLayer(desktop.kit);
+}
+
+void ShowFrameLayer(Kit& kit) {
   kit.HidePointer();
   kit.CopyLayer(FRAME_LAYER, SCREEN_LAYER);
   kit.ShowPointer();

@@ -15,8 +15,10 @@ void DrawWindow(Desktop& desktop, int16_t window, int16_t target);
 // Rebuilds BACKDROP_LAYER from the wallpaper and every back program's first
 // window, back to front, and copies it to FRAME_LAYER.
 void ComposeBackdrop(Desktop& desktop);
-// Draws the front window onto FRAME_LAYER and copies it to the screen, the
-// pointer hidden exactly for the copy.
+// Draws the front window onto FRAME_LAYER and shows it (ShowFrameLayer).
 void PresentFrontWindow(Desktop& desktop);
+// Copies FRAME_LAYER to the screen, the pointer hidden exactly for the copy:
+// the only way the screen ever changes.
+void ShowFrameLayer(Kit& kit);
 
 }  // namespace fex

@@ -5,6 +5,7 @@
 #include "render/TitleButtonFaces.h"
 
 #include "render/ButtonFace.h"
+#include "render/Composition.h"
 #include "render/Layers.h"
 
 namespace fex {
@@ -31,9 +32,7 @@ void PaintButton(Desktop& desktop, int16_t window, int16_t offset, Face face, Gl
     PaintReleasedFace(kit, FRAME_LAYER, b, y1);
     glyph(kit, FRAME_LAYER, x2, y1, 0);
   }
-  kit.HidePointer();
-  kit.CopyLayer(FRAME_LAYER, SCREEN_LAYER);
-  kit.ShowPointer();
+  ShowFrameLayer(kit);
 }
 
 }  // namespace
