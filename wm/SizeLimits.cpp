@@ -4,63 +4,45 @@ namespace fex {
 
 namespace {
 
-int16_t Span(int16_t low, int16_t high) {
-  return static_cast<int16_t>(high - low + 1);
-}
-int16_t Offset(int16_t from, int by) {
-  return static_cast<int16_t>(from + by);
+// Which way the moved side lies from the fixed one: -1 for the left and top
+// sides, +1 for the right and bottom ones.
+constexpr int kBefore = -1;
+constexpr int kAfter = 1;
+
+// One rule for all four sides: the size from the two sides, then, the upper
+// bound first, the moved side set back so that the size is within the bounds.
+void KeepWithin(int16_t& size, int16_t& moved, int16_t fixed, int direction, int16_t lowest,
+                int16_t highest) {
+  const auto sideFor = [&](int16_t wanted) {
+    return static_cast<int16_t>(fixed + direction * (wanted - 1));
+  };
+  size = static_cast<int16_t>(direction * (moved - fixed) + 1);
+  if (size > highest) {
+    size = highest;
+    moved = sideFor(highest);
+  }
+  if (size < lowest) {
+    size = lowest;
+    moved = sideFor(lowest);
+  }
 }
 
 }  // namespace
 
-// The upper bound first, then the lower one.
-
 void ApplyLeftWidthRule(WindowRect& rect) {
-  rect.Width = Span(rect.X1, rect.X2);
-  if (rect.Width > MAX_WINDOW_WIDTH) {
-    rect.Width = MAX_WINDOW_WIDTH;
-    rect.X1 = Offset(rect.X2, -(MAX_WINDOW_WIDTH - 1));
-  }
-  if (rect.Width < MIN_WINDOW_WIDTH) {
-    rect.Width = MIN_WINDOW_WIDTH;
-    rect.X1 = Offset(rect.X2, -(MIN_WINDOW_WIDTH - 1));
-  }
+  KeepWithin(rect.Width, rect.X1, rect.X2, kBefore, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
 }
 
 void ApplyRightWidthRule(WindowRect& rect) {
-  rect.Width = Span(rect.X1, rect.X2);
-  if (rect.Width > MAX_WINDOW_WIDTH) {
-    rect.Width = MAX_WINDOW_WIDTH;
-    rect.X2 = Offset(rect.X1, MAX_WINDOW_WIDTH - 1);
-  }
-  if (rect.Width < MIN_WINDOW_WIDTH) {
-    rect.Width = MIN_WINDOW_WIDTH;
-    rect.X2 = Offset(rect.X1, MIN_WINDOW_WIDTH - 1);
-  }
+  KeepWithin(rect.Width, rect.X2, rect.X1, kAfter, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
 }
 
 void ApplyTopHeightRule(WindowRect& rect) {
-  rect.Height = Span(rect.Y1, rect.Y2);
-  if (rect.Height > MAX_WINDOW_HEIGHT) {
-    rect.Height = MAX_WINDOW_HEIGHT;
-    rect.Y1 = Offset(rect.Y2, -(MAX_WINDOW_HEIGHT - 1));
-  }
-  if (rect.Height < MIN_WINDOW_HEIGHT) {
-    rect.Height = MIN_WINDOW_HEIGHT;
-    rect.Y1 = Offset(rect.Y2, -(MIN_WINDOW_HEIGHT - 1));
-  }
+  KeepWithin(rect.Height, rect.Y1, rect.Y2, kBefore, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
 }
 
 void ApplyBottomHeightRule(WindowRect& rect) {
-  rect.Height = Span(rect.Y1, rect.Y2);
-  if (rect.Height > MAX_WINDOW_HEIGHT) {
-    rect.Height = MAX_WINDOW_HEIGHT;
-    rect.Y2 = Offset(rect.Y1, MAX_WINDOW_HEIGHT - 1);
-  }
-  if (rect.Height < MIN_WINDOW_HEIGHT) {
-    rect.Height = MIN_WINDOW_HEIGHT;
-    rect.Y2 = Offset(rect.Y1, MIN_WINDOW_HEIGHT - 1);
-  }
+  KeepWithin(rect.Height, rect.Y2, rect.Y1, kAfter, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
 }
 
 }  // namespace fex
