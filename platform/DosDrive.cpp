@@ -1,20 +1,23 @@
 // Drive D: as a host folder. A DOS path is taken apart into its names, each
 // looked up in the folder it lies in: the exact spelling first, else any entry
 // that matches when case is ignored, as DOS names have no case. Nothing that
-// names a parent or the folder itself is accepted, so no path leaves the root.
+// names a parent or the folder itself is accepted, and every open goes through
+// OpenBeneath, so neither a name nor a symbolic link leads out of the root.
 
 #include "platform/DosDrive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/FileErrorFromErrno.h"
+#include "platform/OpenBeneath.h"
 
 namespace fex {
 
@@ -29,36 +32,67 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
                                             [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
-// The entry of folder that the DOS name means, or an empty path when none does.
-std::filesystem::path FindEntry(const std::filesystem::path& folder, std::string_view name) {
-  std::error_code error;
-  const std::filesystem::path exact = folder / std::string(name);
-  if (std::filesystem::symlink_status(exact, error).type() !=
-      std::filesystem::file_type::not_found) {
-    if (!error) {
-      return exact;
+// A descriptor that closes itself.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { reset(-1); }
+  int get() const { return fd_; }
+  void reset(int fd) {
+    if (fd_ >= 0) {
+      ::close(fd_);
     }
+    fd_ = fd;
+  }
+
+ private:
+  int fd_;
+};
+
+// The entry of the folder open as descriptor folder that the DOS name means,
+// or an empty string when none does.
+std::string FindEntry(int folder, std::string_view name) {
+  const std::string exact(name);
+  struct stat info {};
+  if (::fstatat(folder, exact.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+    return exact;
   }
   // Several spellings of one name can coexist on the host; take the first in
   // byte order so that the same one is always chosen.
-  std::vector<std::string> matches;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string entry = it->path().filename().string();
-    if (SameIgnoringCase(entry, name)) {
-      matches.push_back(entry);
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+  if (entries == nullptr) {
+    if (listed >= 0) {
+      ::close(listed);
     }
-  }
-  if (matches.empty()) {
     return {};
   }
-  return folder / *std::min_element(matches.begin(), matches.end());
+  std::string best;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view entryName(entry->d_name);
+    if (SameIgnoringCase(entryName, name) && (best.empty() || entryName < best)) {
+      best = entryName;
+    }
+  }
+  ::closedir(entries);
+  return best;
 }
 
-// The host path for a DOS path on drive D:; a missing last name is kept as
-// given, so that the file can be created, and exists says which it was.
-FileError Resolve(const std::filesystem::path& root, std::string_view dosPath,
-                  std::filesystem::path& hostPath, bool& exists) {
+// How a folder on the way that could not be opened reads: one that is not
+// there (or is a file) is a missing path; one that leads outside the drive is
+// a refused access.
+FileError FolderError(int error) {
+  return error == ENOENT || error == ENOTDIR ? FileError::PathNotFound : FileError::AccessError;
+}
+
+// The path relative to the drive's folder for a DOS path on drive D:, each
+// name spelled as on the host; a missing last name is kept as given, so that
+// the file can be created, and exists says which it was. Every folder on the
+// way is opened beneath the drive's folder, so the lookup itself never lists
+// a folder outside it.
+FileError Resolve(int root, std::string_view dosPath, std::string& relative, bool& exists) {
   if (dosPath.size() < 2 || dosPath[1] != ':' || Folded(dosPath[0]) != 'd') {
     return FileError::PathNotFound;
   }
@@ -75,30 +109,48 @@ FileError Resolve(const std::filesystem::path& root, std::string_view dosPath,
     }
     rest.remove_prefix(cut + 1);
   }
-  std::filesystem::path at = root;
+  Descriptor at(::dup(root));
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string_view name = names[i];
-    if (name.empty() || name == "." || name == "..") {
+    // NUL would end the host name early, and so name another file.
+    if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos) {
       return FileError::PathNotFound;
     }
-    const std::filesystem::path found = FindEntry(at, name);
+    const std::string found = at.get() >= 0 ? FindEntry(at.get(), name) : std::string();
     const bool last = i + 1 == names.size();
+    if (!relative.empty()) {
+      relative += '/';
+    }
     if (last) {
       exists = !found.empty();
-      hostPath = exists ? found : at / std::string(name);
+      relative += exists ? found : std::string(name);
       return FileError::None;
     }
-    std::error_code error;
-    if (found.empty() || !std::filesystem::is_directory(found, error)) {
+    if (found.empty()) {
       return FileError::PathNotFound;
     }
-    at = found;
+    relative += found;
+    at.reset(OpenBeneath(root, relative.c_str(), O_RDONLY | O_DIRECTORY));
+    if (at.get() < 0) {
+      return FolderError(errno);
+    }
   }
   return FileError::PathNotFound;
 }
 
-int OpenOnHost(const char* path, int flags) {
-  return ::open(path, flags, 0666);
+int OpenOnHost(int folder, const char* path, int flags) {
+  return OpenBeneath(folder, path, flags);
+}
+
+// True when the descriptor is a regular file; a FIFO, socket, device or
+// folder is not, and closes here.
+bool KeepIfRegular(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    return true;
+  }
+  ::close(fd);
+  return false;
 }
 
 }  // namespace
@@ -212,13 +264,34 @@ DosDrive::DosDrive(std::filesystem::path root, HostOpen hostOpen)
 
 FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file) {
   file.Close();
-  std::filesystem::path hostPath;
+  const Descriptor root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (root.get() < 0) {
+    return FileError::PathNotFound;
+  }
+  std::string relative;
   bool exists = false;
-  if (const FileError error = Resolve(root_, dosPath, hostPath, exists); error != FileError::None) {
+  if (const FileError error = Resolve(root.get(), dosPath, relative, exists);
+      error != FileError::None) {
     return error;
   }
-  // DOS creates a missing file when it is opened for writing.
-  int flags = O_CLOEXEC;
+  // What the name stands for is looked at before it is opened for real, so
+  // that opening a device has no effect on it; the check after the open
+  // covers a file swapped in between.
+  if (exists) {
+    const int probe = hostOpen_(root.get(), relative.c_str(), O_PATH);
+    if (probe >= 0) {
+      if (!KeepIfRegular(probe)) {
+        return FileError::AccessError;
+      }
+      ::close(probe);
+    } else if (errno != ENOENT) {
+      return FileErrorFromOpenErrno(errno, exists);
+    }
+    // ENOENT: a link inside whose file is missing; the open below creates it.
+  }
+  // DOS creates a missing file when it is opened for writing. O_NONBLOCK keeps
+  // an open of a FIFO from waiting for its other end.
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (mode) {
     case OpenMode::ReadWrite:
       flags |= O_RDWR | O_CREAT;
@@ -230,10 +303,14 @@ FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file)
       flags |= O_RDONLY;
       break;
   }
-  const int fd = hostOpen_(hostPath.c_str(), flags);
+  const int fd = hostOpen_(root.get(), relative.c_str(), flags);
   if (fd < 0) {
     return FileErrorFromOpenErrno(errno, exists);
   }
+  if (!KeepIfRegular(fd)) {
+    return FileError::AccessError;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file = DosFile(fd);
   return FileError::None;
 }

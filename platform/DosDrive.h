@@ -36,14 +36,17 @@ class DosFile {
 
 // Drive D: of the emulated PC, a host folder. DOS paths ("d:\dqb\fex\x.cur")
 // resolve inside it, each name matched case-insensitively; nothing resolves
-// outside it.
+// outside it, through symbolic links neither. Only regular files open: a
+// FIFO, socket, device or folder bearing the name is an access error at once,
+// never a wait.
 class DosDrive {
  public:
-  // The host call that opens a file: open(2) with these flags and mode 0666,
-  // giving a descriptor, or -1 with errno set.
-  using HostOpen = int (*)(const char* path, int flags);
+  // The host call that opens a file: OpenBeneath (platform/OpenBeneath.h) of
+  // a path relative to the drive's folder, open as descriptor folder, with
+  // these flags and mode 0666, giving a descriptor, or -1 with errno set.
+  using HostOpen = int (*)(int folder, const char* path, int flags);
 
-  // hostOpen stands in for open(2), so that a test can make the host refuse
+  // hostOpen stands in for OpenBeneath, so that a test can make the host refuse
   // in ways a test cannot arrange on a real disk (a read-only medium).
   explicit DosDrive(std::filesystem::path root, HostOpen hostOpen = nullptr);
   const std::filesystem::path& Root() const { return root_; }

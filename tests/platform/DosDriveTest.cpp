@@ -1,5 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +14,7 @@
 
 #include "platform/DosDrive.h"
 #include "platform/FileErrorFromErrno.h"
+#include "platform/OpenBeneath.h"
 #include "tests/support/ReadOnlyMedium.h"
 #include "tests/support/Unprivileged.h"
 
@@ -240,6 +244,157 @@ TEST_F(DosDriveTest, HandlesCloseOnceAndMoveTheirOwnership) {
   std::array<uint8_t, 4> bytes{};
   std::size_t count = 0;
   EXPECT_EQ(second.Read(bytes, count), FileError::AccessError);
+}
+
+// A Unix socket bound at path, left in place when the descriptor closes.
+void MakeSocket(const fs::path& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.string().size(), sizeof address.sun_path);
+  path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+
+// What stands in place of hand.cur, or of the cursors folder, in each case.
+enum class BadFile { Fifo, Socket, Folder, DanglingLinkOut, LinkOutToFile, FolderLinkedOut };
+
+// A drive beside a folder of its own that stands for the rest of the host,
+// which nothing done on the drive may reach.
+class DosDriveOutsideTest : public DosDriveTest {
+ protected:
+  void SetUp() override {
+    DosDriveTest::SetUp();
+    outside = root.parent_path() / (root.filename().string() + "-outside");
+    fs::create_directory(outside);
+    Write(outside / "victim", "outside");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(outside, ignored);
+    DosDriveTest::TearDown();
+  }
+  void Make(BadFile kind) {
+    const fs::path hand = cursors / "hand.cur";
+    switch (kind) {
+      case BadFile::Fifo:
+        ASSERT_EQ(::mkfifo(hand.c_str(), 0666), 0);
+        break;
+      case BadFile::Socket:
+        MakeSocket(hand);
+        break;
+      case BadFile::Folder:
+        fs::create_directory(hand);
+        break;
+      case BadFile::DanglingLinkOut:
+        fs::create_symlink(outside / "created", hand);
+        break;
+      case BadFile::LinkOutToFile:
+        fs::create_symlink(outside / "victim", hand);
+        break;
+      case BadFile::FolderLinkedOut:
+        fs::remove_all(cursors);
+        fs::create_directory_symlink(outside, cursors);
+        break;
+    }
+  }
+  // The outside folder as it was made: the victim alone, unchanged.
+  void ExpectOutsideUntouched() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(outside)) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"victim"});
+    std::ifstream in(outside / "victim", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+  }
+
+  fs::path outside;
+};
+
+TEST_F(DosDriveOutsideTest, WhatIsNoRegularFileInsideTheDriveFailsAtOnceAsAnAccessError) {
+  const struct {
+    BadFile kind;
+    const char* name;
+  } kinds[] = {
+      {BadFile::Fifo, "FIFO"},
+      {BadFile::Socket, "socket"},
+      {BadFile::Folder, "folder"},
+      {BadFile::DanglingLinkOut, "dangling link to a file outside"},
+      {BadFile::LinkOutToFile, "link to a file outside"},
+      {BadFile::FolderLinkedOut, "cursors folder linked outside"},
+  };
+  const OpenMode modes[] = {OpenMode::ReadWrite, OpenMode::WriteOnly, OpenMode::ReadOnly};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    TearDown();
+    SetUp();
+    Make(k.kind);
+    for (const OpenMode mode : modes) {
+      SCOPED_TRACE(static_cast<int>(mode));
+      // An open that waits (for a FIFO's other end) ends the test by the alarm.
+      ::alarm(10);
+      DosDrive drive(root);
+      DosFile file;
+      EXPECT_EQ(drive.Open("d:\\dqb\\fex\\cursors\\hand.cur", mode, file), FileError::AccessError);
+      EXPECT_FALSE(file.IsOpen());
+      ::alarm(0);
+    }
+    ExpectOutsideUntouched();
+  }
+}
+
+TEST_F(DosDriveOutsideTest, LinksThatStayInsideTheDriveAreFollowed) {
+  fs::create_directory(root / "shared");
+  Write(root / "shared" / "hand.cur", "hand");
+  fs::create_symlink("../../../shared/hand.cur", cursors / "hand.cur");
+  fs::create_directory_symlink("../shared", root / "dqb" / "pointers");
+  FileError error = FileError::None;
+  EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\hand.cur", OpenMode::ReadWrite, error), "hand");
+  EXPECT_EQ(error, FileError::None);
+  EXPECT_EQ(Contents("d:\\dqb\\pointers\\HAND.CUR", OpenMode::ReadWrite, error), "hand");
+  EXPECT_EQ(error, FileError::None);
+  // A dangling link inside creates its file inside.
+  fs::create_symlink("../../../shared/new.cur", cursors / "new.cur");
+  EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\new.cur", OpenMode::ReadWrite, error), "");
+  EXPECT_EQ(error, FileError::None);
+  EXPECT_TRUE(fs::is_regular_file(root / "shared" / "new.cur"));
+  ExpectOutsideUntouched();
+}
+
+// The walk for kernels without openat2 keeps to the folder by refusing every
+// link; the rest opens as openat2 would.
+TEST_F(DosDriveOutsideTest, TheWalkWithoutOpenat2RefusesEveryLink) {
+  fs::create_symlink(outside / "victim", cursors / "out.cur");
+  fs::create_symlink("arrowcur.cur", cursors / "in.cur");
+  fs::create_directory_symlink(outside, root / "dqb" / "away");
+  const struct {
+    const char* path;
+    int error;  // 0: opens
+  } cases[] = {
+      {"dqb/fex/cursors/arrowcur.cur", 0},
+      {"dqb/fex/cursors/out.cur", ELOOP},
+      {"dqb/fex/cursors/in.cur", ELOOP},
+      {"dqb/away/victim", ELOOP},
+      {"dqb/../dqb/fex/cursors/arrowcur.cur", EXDEV},
+      {"/etc/passwd", EXDEV},
+      {"dqb/fex/cursors/arrowcur.cur/x", ENOTDIR},
+      {"dqb/missing/x", ENOENT},
+  };
+  const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  for (const auto& c : cases) {
+    errno = 0;
+    const int fd = OpenBeneathByWalk(folder, c.path, O_RDONLY);
+    EXPECT_EQ(fd >= 0 ? 0 : errno, c.error) << c.path;
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+  ::close(folder);
+  ExpectOutsideUntouched();
 }
 
 TEST(FileErrorFromErrno, HostErrorsReadAsTheDosErrors) {

@@ -2,6 +2,8 @@
 // paths and their exit codes, the pointer files, and the desktop left behind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -119,10 +121,19 @@ TEST(StartUp, APointerFileThatCannotBeReadStopsOnRowFour) {
          std::filesystem::create_directory(t.Cursors() / "hglass.cur");
        },
        "Path/File access error"},
+      // The read of a FIFO would wait for a writer for ever; the alarm ends the
+      // test if it does.
+      {"a FIFO in place of arrowcur.cur",
+       [](const TempDrive& t) {
+         std::filesystem::remove(t.Cursors() / "arrowcur.cur");
+         ASSERT_EQ(mkfifo((t.Cursors() / "arrowcur.cur").c_str(), 0666), 0);
+       },
+       "Path/File access error"},
   };
   for (const auto& c : cases) {
     Pc pc;
     SCOPED_TRACE(c.what);
+    alarm(10);
     // A start-up that went on past the failing file would create hand.cur again.
     std::filesystem::remove(pc.temp.Cursors() / "hand.cur");
     c.arrange(pc.temp);
@@ -135,6 +146,7 @@ TEST(StartUp, APointerFileThatCannotBeReadStopsOnRowFour) {
     ExpectFailed(pc);
     EXPECT_EQ(pc.host.RetracesWaited(), 0);
     EXPECT_FALSE(std::filesystem::exists(pc.temp.Cursors() / "hand.cur"));
+    alarm(0);
   }
 }
 

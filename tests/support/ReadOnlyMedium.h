@@ -1,6 +1,6 @@
 #pragma once
 
-// A stand-in for open(2) on a read-only medium, for a DosDrive: an open for
+// A stand-in for OpenBeneath on a read-only medium, for a DosDrive: an open for
 // reading reaches the disk as usual, and any open that could write or create
 // fails with EROFS, as the host does on such a medium.
 
@@ -8,14 +8,16 @@
 
 #include <cerrno>
 
+#include "platform/OpenBeneath.h"
+
 namespace fex::testing {
 
-inline int OpenOnReadOnlyMedium(const char* path, int flags) {
+inline int OpenOnReadOnlyMedium(int folder, const char* path, int flags) {
   if ((flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT) != 0) {
     errno = EROFS;
     return -1;
   }
-  return ::open(path, flags);
+  return OpenBeneath(folder, path, flags);
 }
 
 }  // namespace fex::testing
