@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Kit.h"
+#include "pc/Kit.h"
 #include "pointer/PointerShapes.h"
 
 namespace fex {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/DosDrive.h"
+#include "pc/DosDrive.h"
 #include "pointer/PointerShapes.h"
 
 namespace fex {

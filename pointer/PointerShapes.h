@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/DosDrive.h"
-#include "platform/Kit.h"
+#include "pc/DosDrive.h"
+#include "pc/Kit.h"
 
 namespace fex {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "platform/Kit.h"
+#include "pc/Kit.h"
 
 namespace fex {
 

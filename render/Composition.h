@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "wm/Desktop.h"
+#include "tables/Desktop.h"
 
 namespace fex {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "platform/Keyboard.h"
+#include "pc/Keyboard.h"
 #include "render/Composition.h"
 #include "shell/Shell.h"
 #include "wm/MouseInteraction.h"

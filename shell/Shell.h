@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Platform.h"
+#include "pc/Platform.h"
 #include "shell/System.h"
 
 namespace fex {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/Platform.h"
-#include "platform/Random.h"
+#include "pc/Platform.h"
+#include "pc/Random.h"
 #include "pointer/PointerShapes.h"
-#include "wm/Desktop.h"
+#include "tables/Desktop.h"
 #include "wm/Interaction.h"
 
 namespace fex {

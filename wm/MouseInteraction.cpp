@@ -1,10 +1,10 @@
 #include "wm/MouseInteraction.h"
 
+#include "tables/Tables.h"
 #include "wm/DragMode.h"
 #include "wm/DragUpdate.h"
 #include "wm/PressHandling.h"
 #include "wm/ReleaseActions.h"
-#include "wm/Tables.h"
 
 namespace fex {
 

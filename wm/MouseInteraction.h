@@ -5,7 +5,7 @@
 // FrontWindow with the pass's pointer position and PointerRegion. Nothing has a
 // pass of its own; the state carried between passes is in the Interaction.
 
-#include "wm/Desktop.h"
+#include "tables/Desktop.h"
 #include "wm/Interaction.h"
 
 namespace fex {

@@ -1,10 +1,10 @@
 #include "wm/PointerChoice.h"
 
 #include "pointer/InstallPointer.h"
+#include "tables/Tables.h"
 #include "wm/DragTable.h"
 #include "wm/HitRegion.h"
 #include "wm/HitTest.h"
-#include "wm/Tables.h"
 
 namespace fex {
 

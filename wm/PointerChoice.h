@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Kit.h"
+#include "pc/Kit.h"
 #include "pointer/PointerShapes.h"
 #include "wm/Interaction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wm/Desktop.h"
+#include "tables/Desktop.h"
 #include "wm/Interaction.h"
 
 namespace fex {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "wm/Tables.h"
+#include "tables/Tables.h"
 
 namespace fex {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "wm/Tables.h"
+#include "tables/Tables.h"
 
 namespace fex {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HeadlessHost.h"
+#include "hosts/headless/HeadlessHost.h"
 
 namespace fex {
 namespace {

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/HeadlessHost.h"
-#include "platform/Kit.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "pc/Kit.h"
 #include "render/Layers.h"
-#include "wm/Desktop.h"
+#include "tables/Desktop.h"
 #include "wm/WindowTable.h"
 
 namespace fex {

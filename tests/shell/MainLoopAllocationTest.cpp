@@ -1,7 +1,7 @@
 // Nothing in a pass allocates memory: the allocations made while a pass runs
 // are counted.
 
-#include "platform/Keyboard.h"
+#include "pc/Keyboard.h"
 #include "tests/shell/MainLoopFixture.h"
 #include "tests/support/AllocationCounter.h"
 

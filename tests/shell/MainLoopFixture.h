@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessHost.h"
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/HeadlessPc.h"
 #include "pointer/PointerShapes.h"
 #include "shell/Shell.h"
 #include "tests/pointer/TempDrive.h"
@@ -26,7 +25,7 @@ struct Point {
 
 class MainLoopTest : public ::testing::Test {
  protected:
-  MainLoopTest() : temp_(testing::TempDrive::Contents::Empty), drive_(temp_.Root()) {
+  MainLoopTest() : temp_(testing::TempDrive::Contents::Empty) {
     for (int16_t slot = 1; slot <= POINTER_SLOTS; ++slot) {
       temp_.Write(temp_.Cursors() / std::string(kPointerSlots[slot].file),
                   std::vector<uint8_t>(64, SlotByte(slot)));
@@ -85,12 +84,10 @@ class MainLoopTest : public ::testing::Test {
   }
 
   testing::TempDrive temp_;
-  HeadlessHost host_;
-  Kit kit_{host_};
-  RecordingConsole console_;
-  DosDrive drive_;
-  Platform platform_{host_, kit_, console_, drive_};
-  Shell shell_{platform_};
+  HeadlessPc pc_{temp_.Root()};
+  HeadlessHost& host_ = pc_.host;
+  Kit& kit_ = pc_.kit;
+  Shell shell_{pc_.platform};
 };
 
 }  // namespace fex

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessHost.h"
-#include "platform/Keyboard.h"
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/HeadlessPc.h"
+#include "hosts/headless/RecordingConsole.h"
+#include "pc/Keyboard.h"
 #include "render/Colours.h"
 #include "render/Layers.h"
 #include "tests/shell/MainLoopFixture.h"
@@ -38,12 +38,11 @@ struct Desk {
   }
 
   testing::TempDrive temp{testing::TempDrive::Contents::Empty};
-  HeadlessHost host;
-  Kit kit{host};
-  RecordingConsole console;
-  DosDrive drive{temp.Root()};
-  Platform platform{host, kit, console, drive};
-  Shell shell{platform};
+  HeadlessPc pc{temp.Root()};
+  HeadlessHost& host = pc.host;
+  Kit& kit = pc.kit;
+  RecordingConsole& console = pc.console;
+  Shell shell{pc.platform};
 };
 
 TEST(MainLoopTab, BringsTheBackMostProgramToTheFrontAndRepaints) {

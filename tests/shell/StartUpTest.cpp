@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessHost.h"
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/HeadlessPc.h"
 #include "shell/Shell.h"
 #include "tests/pointer/TempDrive.h"
 #include "tests/support/ReadOnlyMedium.h"
@@ -30,10 +29,10 @@ constexpr const char* kMouseFound = "Mouse driver found";
 
 // One emulated PC with its own drive D:, and a shell on it.
 struct Pc {
-  explicit Pc(MachineDescription machine = {},
+  explicit Pc(MachineDescription machineDescription = {},
               TempDrive::Contents contents = TempDrive::Contents::ShippedFiles,
               DosDrive::HostOpen hostOpen = nullptr)
-      : temp(contents), host(machine), kit(host), drive(temp.Root(), hostOpen) {}
+      : temp(contents), emulated(temp.Root(), machineDescription, hostOpen) {}
 
   std::vector<uint8_t> DriverShape() const {
     const auto& shape = host.Mouse().Shape();
@@ -44,12 +43,11 @@ struct Pc {
   }
 
   TempDrive temp;
-  HeadlessHost host;
-  Kit kit;
-  RecordingConsole console;
-  DosDrive drive;
-  Platform platform{host, kit, console, drive};
-  Shell shell{platform};
+  HeadlessPc emulated;
+  HeadlessHost& host = emulated.host;
+  Kit& kit = emulated.kit;
+  RecordingConsole& console = emulated.console;
+  Shell shell{emulated.platform};
 };
 
 // Start-up ended with a failure: exit code 1, the kit closed, never in graphics.

@@ -8,7 +8,7 @@
 
 #include <cerrno>
 
-#include "platform/OpenBeneath.h"
+#include "pc/OpenBeneath.h"
 
 namespace fex::testing {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/replay/KeyNames.h"
+#include "pc/KeyNames.h"
 
 namespace fex {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/HeadlessHost.h"
-#include "platform/Kit.h"
+#include "hosts/headless/HeadlessHost.h"
+#include "pc/Kit.h"
 #include "render/Layers.h"
 #include "wm/WindowTable.h"
 

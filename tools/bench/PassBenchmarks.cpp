@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataFolder.h"
-#include "platform/DosDrive.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Kit.h"
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/HeadlessPc.h"
+#include "pc/DataFolder.h"
 #include "shell/Shell.h"
 #include "wm/Programs.h"
 
@@ -23,16 +20,10 @@ namespace {
 
 // The shell after start-up, as fexos runs it but without a window.
 struct StartedShell {
-  StartedShell()
-      : kit(host), drive(ShippedDriveD()), platform{host, kit, console, drive}, shell(platform) {
-    started = shell.StartUp();
-  }
-  HeadlessHost host;
-  Kit kit;
-  RecordingConsole console;
-  DosDrive drive;
-  Platform platform;
-  Shell shell;
+  StartedShell() { started = shell.StartUp(); }
+  HeadlessPc pc{ShippedDriveD()};
+  HeadlessHost& host = pc.host;
+  Shell shell{pc.platform};
   bool started = false;
 };
 

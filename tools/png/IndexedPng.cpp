@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/LayerGeometry.h"
+#include "pc/LayerGeometry.h"
 
 namespace fex {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Palette.h"
+#include "pc/Palette.h"
 
 namespace fex {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/RecordingConsole.h"
 
 namespace fex {
 

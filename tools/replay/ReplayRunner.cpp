@@ -3,8 +3,8 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/DataFolder.h"
-#include "platform/Keyboard.h"
+#include "pc/DataFolder.h"
+#include "pc/Keyboard.h"
 #include "tools/png/IndexedPng.h"
 #include "tools/replay/ReplayFiles.h"
 #include "tools/replay/StateJson.h"
@@ -19,12 +19,8 @@ std::filesystem::path DriveRoot(const ReplaySetup& setup) {
 }  // namespace
 
 ReplayRunner::ReplayRunner(const ReplaySetup& setup)
-    : host_(setup.machine),
-      kit_(host_),
-      drive_(DriveRoot(setup)),
-      platform_{host_, kit_, console_, drive_},
-      shell_(platform_) {
-  host_.SetTimeOfDay(setup.timeOfDay);
+    : pc_(DriveRoot(setup), setup.machine), shell_(pc_.platform) {
+  pc_.host.SetTimeOfDay(setup.timeOfDay);
 }
 
 int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
@@ -42,7 +38,7 @@ int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_vi
         ReportInput();
         break;
       case ReplayVerb::Key:
-        host_.PushKey(command.text);
+        pc_.host.PushKey(command.text);
         break;
       case ReplayVerb::Pass:
         RunPasses(command.x);
@@ -57,7 +53,7 @@ int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_vi
   }
   if (phase_ != Phase::Ended) {
     // Each pass takes one key, so keys still waiting are read before the Esc.
-    host_.PushKey(std::string(kEscKey));
+    pc_.host.PushKey(std::string(kEscKey));
     while (phase_ != Phase::Ended) {
       RunPasses(1);
     }
@@ -88,9 +84,9 @@ void ReplayRunner::RunPasses(int32_t count) {
 
 void ReplayRunner::ReportInput() {
   if (mouse_) {
-    host_.SetMouse((*mouse_)[0], (*mouse_)[1]);
+    pc_.host.SetMouse((*mouse_)[0], (*mouse_)[1]);
   }
-  host_.SetLeftButton(leftDown_);
+  pc_.host.SetLeftButton(leftDown_);
 }
 
 void ReplayRunner::KeepFinalPictures() {
@@ -109,7 +105,7 @@ ReplayRunner::Picture ReplayRunner::LayerPicture(int16_t layer) const {
 ReplayRunner::Picture ReplayRunner::KitLayer(int16_t layer) const {
   // A layer the kit does not hold (before start-up, after a failed one) is black.
   Picture picture{};
-  const std::span<const uint8_t> pixels = kit_.LayerPixels(layer);
+  const std::span<const uint8_t> pixels = pc_.kit.LayerPixels(layer);
   if (pixels.size() == kLayerBytes) {
     std::copy(pixels.begin(), pixels.end(), picture.begin());
   }
@@ -125,7 +121,7 @@ ReplayRunner::Picture ReplayRunner::SeenPicture(bool withPointer) const {
     return screen;
   }
   Picture seen{};
-  host_.Mouse().Composite(screen, seen);
+  pc_.host.Mouse().Composite(screen, seen);
   return seen;
 }
 
@@ -138,7 +134,7 @@ bool ReplayRunner::Write(const ReplayCommand& command) {
     case ReplayVerb::State:
       return WriteTextFile(command.text, StateJson(shell_.system()).dump(2) + "\n");
     case ReplayVerb::Console:
-      return WriteTextFile(command.text, ConsoleText(console_));
+      return WriteTextFile(command.text, ConsoleText(pc_.console));
     default:
       return true;
   }

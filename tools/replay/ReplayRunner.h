@@ -15,11 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DosDrive.h"
-#include "platform/HeadlessHost.h"
-#include "platform/Kit.h"
-#include "platform/Platform.h"
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/HeadlessPc.h"
 #include "shell/Shell.h"
 #include "tools/replay/ReplayScript.h"
 
@@ -40,8 +36,8 @@ class ReplayRunner {
           std::ostream& errors);
 
   bool ShellEnded() const { return phase_ == Phase::Ended; }
-  const RecordingConsole& console() const { return console_; }
-  const Kit& kit() const { return kit_; }
+  const RecordingConsole& console() const { return pc_.console; }
+  const Kit& kit() const { return pc_.kit; }
 
  private:
   enum class Phase { NotStarted, Running, Ended };
@@ -55,11 +51,7 @@ class ReplayRunner {
   Picture KitLayer(int16_t layer) const;
   Picture SeenPicture(bool withPointer) const;
 
-  HeadlessHost host_;
-  Kit kit_;
-  RecordingConsole console_;
-  DosDrive drive_;
-  Platform platform_;
+  HeadlessPc pc_;
   Shell shell_;
   Phase phase_ = Phase::NotStarted;
   int exitCode_ = 0;

@@ -4,7 +4,7 @@
 #include <limits>
 #include <optional>
 
-#include "tools/replay/KeyNames.h"
+#include "pc/KeyNames.h"
 
 namespace fex {
 namespace {

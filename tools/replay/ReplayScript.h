@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/MachineDescription.h"
+#include "pc/MachineDescription.h"
 
 namespace fex {
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "pc/Host.h"
+
+namespace fex {
+
+// A host without a window, for tests, tools and benchmarks. Deterministic: input
+// arrives only through the setters, and the clock is simulated, so a retrace
+// wait costs no real time.
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(MachineDescription machine = {}) : machine_(machine) {}
+
+  MachineDescription Machine() const override { return machine_; }
+  void PollInput() override {}
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(std::span<const uint8_t, kLayerBytes> screen) override;
+  void WaitRetraces(int n) override;
+  int32_t SecondsSinceMidnight() override { return secondsSinceMidnight_; }
+
+  // Test controls. The mouse position is in screen pixels, clamped as a driver does.
+  void SetMouse(int x, int y);
+  void SetLeftButton(bool down);
+  void PushKey(std::string keyText) { keyboard_.Push(std::move(keyText)); }
+  void SetTimeOfDay(int32_t seconds) { secondsSinceMidnight_ = seconds; }
+  void SetDisplayAvailable(bool available) { displayAvailable_ = available; }
+
+  // What happened, for checks.
+  bool DisplayOpen() const { return displayOpen_; }
+  long RetracesWaited() const { return retraces_; }
+  long Presents() const { return presents_; }
+
+ private:
+  MachineDescription machine_;
+  int32_t secondsSinceMidnight_ = 0;
+  bool displayAvailable_ = true;
+  bool displayOpen_ = false;
+  long retraces_ = 0;
+  long presents_ = 0;
+};
+
+}  // namespace fex

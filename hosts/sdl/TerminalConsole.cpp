@@ -1,0 +1,38 @@
+#include "hosts/sdl/TerminalConsole.h"
+
+#include <unistd.h>
+
+namespace fex {
+
+// On a terminal the text screen is the terminal itself, driven with ANSI
+// sequences; into a pipe or a file only the lines make sense.
+TerminalConsole::TerminalConsole(std::FILE* out) : out_(out), terminal_(isatty(fileno(out)) == 1) {}
+
+void TerminalConsole::SelectTextMode() {
+  ClearScreen();
+}
+
+// The user's terminal keeps the width it has.
+void TerminalConsole::SetColumns(int /*columns*/) {}
+
+void TerminalConsole::ClearScreen() {
+  if (terminal_) {
+    std::fputs("\x1b[2J\x1b[H", out_);
+    std::fflush(out_);
+  }
+}
+
+void TerminalConsole::PlaceCursor(int row, int column) {
+  if (terminal_) {
+    std::fprintf(out_, "\x1b[%d;%dH", row, column);
+    std::fflush(out_);
+  }
+}
+
+void TerminalConsole::PrintLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), out_);
+  std::fputc('\n', out_);
+  std::fflush(out_);
+}
+
+}  // namespace fex
