@@ -4,8 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdlib>
@@ -332,6 +335,105 @@ TEST_F(Replay, ReportsAFileItCannotWrite) {
   EXPECT_EQ(Run("pass\nstate @missing/state.json\nshot @seen.png\n"), kReplayWriteFailed);
   EXPECT_EQ(errors_.str().rfind("test.replay:2: ", 0), 0u) << errors_.str();
   EXPECT_TRUE(fs::exists(File("seen.png")));
+}
+
+TEST_F(Replay, RefusesScriptsThatWouldMisleadTheHostOrTheTerminal) {
+  struct Case {
+    const char* what;
+    std::string script;
+    std::string error;  // the first error line, after "test.replay:"
+  };
+  const std::vector<Case> cases{
+      // The NUL would cut the file name to a.json and write it.
+      {"a NUL in a file name", std::string("pass\nstate @a.json\0/../x\n", 22),
+       "2: the line holds a NUL byte"},
+      {"a NUL in a comment", std::string("pass # \0\n", 9), "1: the line holds a NUL byte"},
+      // The terminal that shows the error must not see the escape sequence.
+      {"an escape sequence in an unknown command", "\x1b]0;owned\x07\n",
+       "1: unknown command `\\x1b]0;owned\\x07`"},
+      {"a backspace in a bad key", "key \b\b\bok\n", "1: `key` takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Run(c.script), kReplayBadScript);
+    const std::string errors = errors_.str();
+    EXPECT_EQ(errors.rfind("test.replay:" + c.error, 0), 0u) << errors;
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](char b) { return b != '\n' && (b < ' ' || b == '\x7f'); }),
+              0)
+        << errors;
+    EXPECT_FALSE(fs::exists(File("a.json")));
+  }
+}
+
+TEST_F(Replay, ReportsAHundredBadLinesAndCountsTheRest) {
+  std::string script;
+  for (int i = 0; i < 250; ++i) {
+    script += "fly\n";
+  }
+  EXPECT_EQ(Run(script), kReplayBadScript);
+  const std::vector<std::string> lines = Lines(errors_.str());
+  ASSERT_EQ(lines.size(), 101u);
+  EXPECT_EQ(lines[99].rfind("test.replay:100: ", 0), 0u) << lines[99];
+  EXPECT_EQ(lines[100], "test.replay: and 150 more lines not understood");
+}
+
+// A write that fails half way (here at a file size limit, as on a full disk)
+// keeps the file it was to replace and leaves nothing beside it.
+TEST_F(Replay, AFailedWriteLeavesTheOldFileWhole) {
+  const std::string old(1000, 'o');
+  for (const char* name : {"state.json", "seen.png", "console.txt"}) {
+    std::ofstream(File(name), std::ios::binary) << old;
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Writing past the limit fails with EFBIG rather than ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(
+        Run("pass\nstate @state.json\nshot @seen.png\nconsole @console.txt\n"
+            "shot @fresh.png\n"));
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kReplayWriteFailed);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  // console.txt is short enough to be written whole.
+  EXPECT_EQ(names, (std::vector<std::string>{"console.txt", "seen.png", "state.json"}));
+  EXPECT_EQ(ReadFile(File("state.json")), old);
+  EXPECT_EQ(ReadFile(File("seen.png")), old);
+  EXPECT_NE(ReadFile(File("console.txt")), old);
+}
+
+TEST_F(Replay, TheProgramRefusesAScriptItCannotRead) {
+  const fs::path tooLong = File("long.replay");
+  std::ofstream(tooLong).close();
+  fs::resize_file(tooLong, (64u << 20) + 1);
+  const struct {
+    fs::path script;
+    const char* why;
+  } cases[] = {
+      {dir_, "it is a folder"},
+      {File("none.replay"), "No such file or directory"},
+      {tooLong, "it is longer than 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const std::string command =
+        std::string(FEXOS_REPLAY) + " " + c.script.string() + " 2>" + File("stderr.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kReplayBadScript);
+    EXPECT_EQ(ReadFile(File("stderr.txt")),
+              "fexos-replay: cannot read " + c.script.string() + ": " + c.why + "\n");
+  }
 }
 
 TEST_F(Replay, TheProgramExitsWithTheShellsCode) {

@@ -1,14 +1,85 @@
 #include "tools/replay/ReplayFiles.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 namespace fex {
 
+std::string ReadScriptFile(const std::filesystem::path& file, std::string& text) {
+  text.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::strerror(errno);
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    ::close(fd);
+    return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file";
+  }
+  char buffer[1 << 16];
+  std::string why;
+  while (true) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      why = std::strerror(errno);
+      break;
+    }
+    if (got == 0) {
+      break;
+    }
+    if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+      why = "it is longer than 64 MiB";
+      break;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (!why.empty()) {
+    text.clear();
+  }
+  return why;
+}
+
+bool ReplaceFile(const std::filesystem::path& file,
+                 const std::function<bool(const std::filesystem::path&)>& write) {
+  // A name of our own beside the file, on the same file system, so that the
+  // rename is one step; O_EXCL keeps a file of someone else's from being used.
+  std::filesystem::path temporary;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temporary = file;
+    temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) {
+      return false;
+    }
+  }
+  if (fd < 0) {
+    return false;
+  }
+  ::close(fd);
+  if (write(temporary) && ::rename(temporary.c_str(), file.c_str()) == 0) {
+    return true;
+  }
+  ::unlink(temporary.c_str());
+  return false;
+}
+
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return static_cast<bool>(out);
+  return ReplaceFile(file, [text](const std::filesystem::path& temporary) {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    return static_cast<bool>(out);
+  });
 }
 
 std::string ConsoleText(const RecordingConsole& console) {

@@ -1,14 +1,30 @@
 #pragma once
 
-// The text files a replay writes; its pictures go through tools/png.
+// The files a replay reads and writes; its pictures go through tools/png.
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "hosts/headless/RecordingConsole.h"
 
 namespace fex {
+
+// Scripts are read whole; a longer one is refused rather than read into
+// memory without bound (the longest useful scripts are far shorter).
+inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+
+// Reads a script: a regular file, or a pipe (a shell's <(...)). Empty when it
+// was read; otherwise why not, as "cannot read SCRIPT: <why>" says it.
+std::string ReadScriptFile(const std::filesystem::path& file, std::string& text);
+
+// Writes the file through write, given a new file beside it, which then
+// replaces it: a write that fails (a full disk) leaves the old file whole and
+// no new one. False when the file could not be written.
+bool ReplaceFile(const std::filesystem::path& file,
+                 const std::function<bool(const std::filesystem::path&)>& write);
 
 // False when the file could not be written.
 bool WriteTextFile(const std::filesystem::path& file, std::string_view text);

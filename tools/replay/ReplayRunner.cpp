@@ -6,11 +6,18 @@
 #include "pc/DataFolder.h"
 #include "pc/Keyboard.h"
 #include "tools/png/IndexedPng.h"
+#include "tools/replay/PrintableText.h"
 #include "tools/replay/ReplayFiles.h"
 #include "tools/replay/StateJson.h"
 
 namespace fex {
 namespace {
+
+bool WritePicture(const std::filesystem::path& file, std::span<const uint8_t> layer) {
+  return ReplaceFile(file, [layer](const std::filesystem::path& temporary) {
+    return WriteLayerPng(temporary, layer);
+  });
+}
 
 std::filesystem::path DriveRoot(const ReplaySetup& setup) {
   return setup.dataDir.empty() ? ShippedDriveD() : std::filesystem::path(setup.dataDir);
@@ -25,32 +32,41 @@ ReplayRunner::ReplayRunner(const ReplaySetup& setup)
 
 int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
                       std::ostream& errors) {
-  bool writeFailed = false;
   for (const ReplayCommand& command : commands) {
-    switch (command.verb) {
-      case ReplayVerb::Mouse:
-        mouse_ = {command.x, command.y};
-        ReportInput();
-        break;
-      case ReplayVerb::Down:
-      case ReplayVerb::Up:
-        leftDown_ = command.verb == ReplayVerb::Down;
-        ReportInput();
-        break;
-      case ReplayVerb::Key:
-        pc_.host.PushKey(command.text);
-        break;
-      case ReplayVerb::Pass:
-        RunPasses(command.x);
-        break;
-      default:
-        if (!Write(command)) {
-          errors << scriptName << ':' << command.line << ": cannot write " << command.text << '\n';
-          writeFailed = true;
-        }
-        break;
-    }
+    Do(command, scriptName, errors);
   }
+  return Finish();
+}
+
+void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
+                      std::ostream& errors) {
+  switch (command.verb) {
+    case ReplayVerb::Mouse:
+      mouse_ = {command.x, command.y};
+      ReportInput();
+      break;
+    case ReplayVerb::Down:
+    case ReplayVerb::Up:
+      leftDown_ = command.verb == ReplayVerb::Down;
+      ReportInput();
+      break;
+    case ReplayVerb::Key:
+      pc_.host.PushKey(command.text);
+      break;
+    case ReplayVerb::Pass:
+      RunPasses(command.x);
+      break;
+    default:
+      if (!Write(command)) {
+        errors << PrintableText(scriptName) << ':' << command.line << ": cannot write "
+               << PrintableText(command.text) << '\n';
+        writeFailed_ = true;
+      }
+      break;
+  }
+}
+
+int ReplayRunner::Finish() {
   if (phase_ != Phase::Ended) {
     // Each pass takes one key, so keys still waiting are read before the Esc.
     pc_.host.PushKey(std::string(kEscKey));
@@ -58,7 +74,7 @@ int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_vi
       RunPasses(1);
     }
   }
-  return writeFailed ? kReplayWriteFailed : exitCode_;
+  return writeFailed_ ? kReplayWriteFailed : exitCode_;
 }
 
 void ReplayRunner::RunPasses(int32_t count) {
@@ -128,9 +144,9 @@ ReplayRunner::Picture ReplayRunner::SeenPicture(bool withPointer) const {
 bool ReplayRunner::Write(const ReplayCommand& command) {
   switch (command.verb) {
     case ReplayVerb::Shot:
-      return WriteLayerPng(command.text, SeenPicture(command.withPointer));
+      return WritePicture(command.text, SeenPicture(command.withPointer));
     case ReplayVerb::Layer:
-      return WriteLayerPng(command.text, LayerPicture(static_cast<int16_t>(command.x)));
+      return WritePicture(command.text, LayerPicture(static_cast<int16_t>(command.x)));
     case ReplayVerb::State:
       return WriteTextFile(command.text, StateJson(shell_.system()).dump(2) + "\n");
     case ReplayVerb::Console:
@@ -141,16 +157,23 @@ bool ReplayRunner::Write(const ReplayCommand& command) {
 }
 
 int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors) {
-  const ReplayScript script = ParseReplayScript(text);
+  const auto ignore = [](const ReplayCommand&) {};
+  const ReplayScript script = ParseReplayScript(text, ignore);
   if (!script.errors.empty()) {
+    const std::string name = PrintableText(scriptName);
     for (const ReplayScriptError& error : script.errors) {
-      errors << scriptName << ':' << error.line << ": " << error.message << '\n';
+      errors << name << ':' << error.line << ": " << PrintableText(error.message) << '\n';
+    }
+    if (script.moreErrors > 0) {
+      errors << name << ": and " << script.moreErrors << " more lines not understood\n";
     }
     return kReplayBadScript;
   }
   // The shell's tables and the kit's screen are large: keep them off the stack.
   const auto runner = std::make_unique<ReplayRunner>(script.setup);
-  return runner->Run(script.commands, scriptName, errors);
+  ParseReplayScript(text,
+                    [&](const ReplayCommand& command) { runner->Do(command, scriptName, errors); });
+  return runner->Finish();
 }
 
 }  // namespace fex

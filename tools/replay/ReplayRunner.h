@@ -34,6 +34,9 @@ class ReplayRunner {
   // (each failure is reported on errors as "<scriptName>:<line>: ...").
   int Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
           std::ostream& errors);
+  // The same one command at a time: Do for each, then Finish once.
+  void Do(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
+  int Finish();
 
   bool ShellEnded() const { return phase_ == Phase::Ended; }
   const RecordingConsole& console() const { return pc_.console; }
@@ -55,6 +58,7 @@ class ReplayRunner {
   Shell shell_;
   Phase phase_ = Phase::NotStarted;
   int exitCode_ = 0;
+  bool writeFailed_ = false;
   std::optional<std::array<int32_t, 2>> mouse_;  // screen pixels, once a script set it
   bool leftDown_ = false;
   // The layers and what the user saw after the last pass, kept before shutdown
@@ -65,6 +69,9 @@ class ReplayRunner {
 
 // Parses and runs a whole script. Lines it does not understand are reported as
 // "<scriptName>:<line>: <what>" and nothing runs: the result is then kReplayBadScript.
+// Control bytes from the script are shown escaped. The commands are parsed a
+// second time as they run rather than kept, so memory does not grow with the
+// script's length.
 int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors);
 
 }  // namespace fex

@@ -40,7 +40,7 @@ std::optional<int32_t> Number(std::string_view word, int32_t lowest, int32_t hig
 // Parses one line's words into the script, or says what is wrong with them.
 class LineParser {
  public:
-  LineParser(ReplayScript& script, int line, bool passSeen)
+  LineParser(ReplayScript& script, int64_t line, bool passSeen)
       : script_(script), line_(line), passSeen_(passSeen) {}
 
   // Empty when the line was understood.
@@ -200,31 +200,48 @@ class LineParser {
   }
 
   ReplayScript& script_;
-  int line_;
+  int64_t line_;
   bool passSeen_;
   std::vector<std::string_view> args_;
 };
 
 }  // namespace
 
-ReplayScript ParseReplayScript(std::string_view text) {
+ReplayScript ParseReplayScript(std::string_view text,
+                               const std::function<void(const ReplayCommand&)>& each) {
   ReplayScript script;
   bool passSeen = false;
-  int line = 0;
+  int64_t line = 0;
+  auto refuse = [&](std::string problem) {
+    if (script.errors.size() < kMaxKeptErrors) {
+      script.errors.push_back({line, std::move(problem)});
+    } else {
+      ++script.moreErrors;
+    }
+  };
   while (!text.empty() || line == 0) {
     ++line;
     const std::size_t newline = text.find('\n');
     const std::string_view current = text.substr(0, newline);
     text = newline == std::string_view::npos ? std::string_view{} : text.substr(newline + 1);
+    // A NUL would end a file name early on the host, and so name another file.
+    if (current.find('\0') != std::string_view::npos) {
+      refuse("the line holds a NUL byte");
+      continue;
+    }
     const std::vector<std::string_view> words = Words(current);
     if (words.empty()) {
       continue;
     }
     std::string problem = LineParser(script, line, passSeen).Parse(words);
     if (!problem.empty()) {
-      script.errors.push_back({line, std::move(problem)});
+      refuse(std::move(problem));
     }
     passSeen = passSeen || words[0] == "pass";
+    if (each && !script.commands.empty()) {
+      each(script.commands.back());
+      script.commands.clear();
+    }
   }
   return script;
 }

@@ -5,6 +5,7 @@
 // anything runs, so a bad line stops the replay before the shell starts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ enum class ReplayVerb { Mouse, Down, Up, Key, Pass, Shot, Layer, State, Console 
 // into ReplaySetup instead).
 struct ReplayCommand {
   ReplayVerb verb = ReplayVerb::Pass;
-  int line = 0;
+  int64_t line = 0;
   int32_t x = 0;            // mouse X; pass N; layer N
   int32_t y = 0;            // mouse Y
   std::string text;         // the file of shot, layer, state, console; the key text of key
@@ -34,16 +35,24 @@ struct ReplaySetup {
 };
 
 struct ReplayScriptError {
-  int line = 0;
+  int64_t line = 0;
   std::string message;
 };
 
 struct ReplayScript {
   ReplaySetup setup;
   std::vector<ReplayCommand> commands;
-  std::vector<ReplayScriptError> errors;  // every line not understood, in order
+  // The first kMaxKeptErrors lines not understood, in order; moreErrors
+  // counts the rest, so that a script of garbage costs no memory per line.
+  std::vector<ReplayScriptError> errors;
+  int64_t moreErrors = 0;
 };
 
-ReplayScript ParseReplayScript(std::string_view text);
+inline constexpr std::size_t kMaxKeptErrors = 100;
+
+// With each, every command goes to it in order instead of into the commands,
+// so that a long script can be run as it is parsed, in constant memory.
+ReplayScript ParseReplayScript(std::string_view text,
+                               const std::function<void(const ReplayCommand&)>& each = nullptr);
 
 }  // namespace fex

@@ -1,10 +1,12 @@
 // fexos-replay SCRIPT: runs the shell on the headless host as the script says
-// and exits with the shell's exit code (2 for a script it does not understand).
+// and exits with the shell's exit code (2 for a script it does not understand
+// or cannot read).
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
+#include "tools/replay/PrintableText.h"
+#include "tools/replay/ReplayFiles.h"
 #include "tools/replay/ReplayRunner.h"
 
 int main(int argc, char** argv) {
@@ -12,12 +14,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: fexos-replay SCRIPT\n";
     return fex::kReplayBadScript;
   }
-  std::ifstream file(argv[1], std::ios::binary);
-  if (!file) {
-    std::cerr << "fexos-replay: cannot read " << argv[1] << '\n';
+  std::string text;
+  if (const std::string why = fex::ReadScriptFile(argv[1], text); !why.empty()) {
+    std::cerr << "fexos-replay: cannot read " << fex::PrintableText(argv[1]) << ": " << why << '\n';
     return fex::kReplayBadScript;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return fex::RunReplayScript(text.str(), argv[1], std::cerr);
+  return fex::RunReplayScript(text, argv[1], std::cerr);
 }
