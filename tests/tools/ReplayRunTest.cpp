@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DecodedGif.h"
 #include "tools/png/IndexedPng.h"
 #include "tools/replay/ReplayRunner.h"
 
@@ -320,6 +321,56 @@ TEST_F(Replay, GivesTheSameFilesForTheSameScript) {
   // The time of day seeds the random lines: another time draws other lines.
   ASSERT_EQ(Run("time 4322" + script.substr(script.find('\n'))), 0);
   EXPECT_NE(ReadFile(File("lines.png")), first[1]);
+}
+
+TEST_F(Replay, AMovieHoldsThePassesBetweenItsLines) {
+  // Program 2's window dragged aside over 20 passes while program 1 draws.
+  for (const bool withPointer : {true, false}) {
+    SCOPED_TRACE(withPointer);
+    const std::string option = withPointer ? "" : " nopointer";
+    const std::string shotOption = withPointer ? "\n" : " nopointer\n";
+    ASSERT_EQ(Run("mouse 100 40\npass\ndown\nmovie @m.gif" + option + "\npass\nshot @first.png" +
+                  shotOption + "mouse 150 60\npass 9\nmouse 190 80\npass 10\nshot @last.png" +
+                  shotOption + "movie end\nup\npass 30\n"),
+              0)
+        << errors_.str();
+    const auto movie = ReadGif(File("m.gif"));
+    ASSERT_TRUE(movie.has_value());
+    ASSERT_GT(movie->frames.size(), 3u);
+    EXPECT_EQ(movie->frames.front().shown, Picture("first.png"));
+    EXPECT_EQ(movie->frames.back().shown, Picture("last.png"));
+    int total = 0;
+    for (const DecodedFrame& frame : movie->frames) {
+      total += frame.delay;
+    }
+    EXPECT_EQ(total, 29);  // 20 passes at 70 a second
+  }
+}
+
+TEST_F(Replay, EndsAMovieLeftOpenWithTheScriptsPasses) {
+  const std::string script =
+      "mouse 100 40\nmovie @m.gif\npass 3\ndown\npass\nmouse 160 90\n"
+      "pass 4\nshot @last.png\n";
+  ASSERT_EQ(Run(script), 0) << errors_.str();
+  const auto movie = ReadGif(File("m.gif"));
+  ASSERT_TRUE(movie.has_value());
+  EXPECT_EQ(movie->frames.back().shown, Picture("last.png"));
+  // The same script gives the same movie, byte for byte.
+  const std::string first = ReadFile(File("m.gif"));
+  ASSERT_EQ(Run(script), 0);
+  EXPECT_EQ(ReadFile(File("m.gif")), first);
+}
+
+TEST_F(Replay, ReportsAMovieItCannotWriteAtItsLine) {
+  EXPECT_EQ(Run("pass\nmovie @missing/m.gif\npass 3\nmovie end\nshot @seen.png\n"),
+            kReplayWriteFailed);
+  EXPECT_EQ(errors_.str(), "test.replay:2: cannot write " + File("missing/m.gif").string() + "\n");
+  EXPECT_TRUE(fs::exists(File("seen.png")));
+  // A file that opens but cannot take the frames fails when the movie ends.
+  if (fs::exists("/dev/full")) {
+    EXPECT_EQ(Run("pass\nmovie /dev/full\nkey tab\npass 30\nmovie end\n"), kReplayWriteFailed);
+    EXPECT_EQ(errors_.str(), "test.replay:2: cannot write /dev/full\n");
+  }
 }
 
 TEST_F(Replay, RefusesAScriptItDoesNotUnderstandBeforeRunningIt) {

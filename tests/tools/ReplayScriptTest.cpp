@@ -25,7 +25,10 @@ TEST(ReplayScript, ReadsEveryCommandWithItsLine) {
       "shot b.png nopointer\n"
       "layer 33 c.png\n"
       "state d.json\n"
-      "console e.txt\r\n");
+      "console e.txt\r\n"
+      "movie f.gif nopointer scale 3\n"
+      "movie end\n"
+      "movie g.gif\n");
   ASSERT_TRUE(script.errors.empty()) << script.errors[0].message;
   EXPECT_TRUE(script.setup.machine.Has386);
   EXPECT_TRUE(script.setup.machine.HasExpandedMemoryManager);
@@ -47,7 +50,8 @@ TEST(ReplayScript, ReadsEveryCommandWithItsLine) {
       {ReplayVerb::Pass, 11, 12, 0, "", true},        {ReplayVerb::Up, 12, 0, 0, "", true},
       {ReplayVerb::Shot, 13, 0, 0, "a.png", true},    {ReplayVerb::Shot, 14, 0, 0, "b.png", false},
       {ReplayVerb::Layer, 15, 33, 0, "c.png", true},  {ReplayVerb::State, 16, 0, 0, "d.json", true},
-      {ReplayVerb::Console, 17, 0, 0, "e.txt", true},
+      {ReplayVerb::Console, 17, 0, 0, "e.txt", true}, {ReplayVerb::Movie, 18, 3, 0, "f.gif", false},
+      {ReplayVerb::MovieEnd, 19, 0, 0, "", true},     {ReplayVerb::Movie, 20, 1, 0, "g.gif", true},
   };
   ASSERT_EQ(script.commands.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -120,6 +124,14 @@ TEST(ReplayScript, ReportsEveryLineItDoesNotUnderstand) {
       "state a b",
       "console",
       "console a b",
+      "movie",
+      "movie end",
+      "movie a.gif pointer",
+      "movie a.gif nopointer nopointer",
+      "movie a.gif scale",
+      "movie a.gif scale 0",
+      "movie a.gif scale 9",
+      "movie a.gif scale x",
   };
   for (const std::string& line : bad) {
     const ReplayScript script = ParseReplayScript("pass\n" + line + "\n");
@@ -132,6 +144,17 @@ TEST(ReplayScript, ReportsEveryLineItDoesNotUnderstand) {
   ASSERT_EQ(several.errors.size(), 2u);
   EXPECT_EQ(several.errors[0].line, 2);
   EXPECT_EQ(several.errors[1].line, 5);
+}
+
+TEST(ReplayScript, MoviesDoNotNest) {
+  const ReplayScript nested = ParseReplayScript("movie a.gif\npass\nmovie b.gif\nmovie end\n");
+  ASSERT_EQ(nested.errors.size(), 1u);
+  EXPECT_EQ(nested.errors[0].line, 3);
+  const ReplayScript twice = ParseReplayScript("movie a.gif\nmovie end\nmovie end\n");
+  ASSERT_EQ(twice.errors.size(), 1u);
+  EXPECT_EQ(twice.errors[0].line, 3);
+  const ReplayScript again = ParseReplayScript("movie a.gif\nmovie end\nmovie a.gif\n");
+  EXPECT_TRUE(again.errors.empty());
 }
 
 TEST(ReplayScript, TakesTheMachineOnlyBeforeTheFirstPass) {

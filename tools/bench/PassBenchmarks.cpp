@@ -10,22 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless/HeadlessPc.h"
-#include "pc/DataFolder.h"
-#include "shell/Shell.h"
+#include "tools/bench/StartedShell.h"
 #include "wm/Programs.h"
 
 namespace fex {
 namespace {
-
-// The shell after start-up, as fexos runs it but without a window.
-struct StartedShell {
-  StartedShell() { started = shell.StartUp(); }
-  HeadlessPc pc{ShippedDriveD()};
-  HeadlessHost& host = pc.host;
-  Shell shell{pc.platform};
-  bool started = false;
-};
 
 std::unique_ptr<StartedShell> StartShell(benchmark::State& state) {
   auto running = std::make_unique<StartedShell>();

@@ -48,24 +48,30 @@ std::string ReadScriptFile(const std::filesystem::path& file, std::string& text)
   return why;
 }
 
-bool ReplaceFile(const std::filesystem::path& file,
-                 const std::function<bool(const std::filesystem::path&)>& write) {
-  // A name of our own beside the file, on the same file system, so that the
-  // rename is one step; O_EXCL keeps a file of someone else's from being used.
-  std::filesystem::path temporary;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temporary = file;
+std::filesystem::path NewFileBeside(const std::filesystem::path& file) {
+  // Beside the file, on the same file system, so that the rename is one step;
+  // O_EXCL keeps a file of someone else's from being used.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::filesystem::path temporary = file;
     temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) {
-      return false;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return temporary;
+    }
+    if (errno != EEXIST) {
+      break;
     }
   }
-  if (fd < 0) {
+  return {};
+}
+
+bool ReplaceFile(const std::filesystem::path& file,
+                 const std::function<bool(const std::filesystem::path&)>& write) {
+  const std::filesystem::path temporary = NewFileBeside(file);
+  if (temporary.empty()) {
     return false;
   }
-  ::close(fd);
   if (write(temporary) && ::rename(temporary.c_str(), file.c_str()) == 0) {
     return true;
   }

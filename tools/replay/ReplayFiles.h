@@ -20,6 +20,10 @@ inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
 // was read; otherwise why not, as "cannot read SCRIPT: <why>" says it.
 std::string ReadScriptFile(const std::filesystem::path& file, std::string& text);
 
+// A new, empty file of our own beside file, on the same file system, for a
+// rename to put in its place; empty when none could be made.
+std::filesystem::path NewFileBeside(const std::filesystem::path& file);
+
 // Writes the file through write, given a new file beside it, which then
 // replaces it: a write that fails (a full disk) leaves the old file whole and
 // no new one. False when the file could not be written.

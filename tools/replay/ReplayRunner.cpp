@@ -1,5 +1,8 @@
 #include "tools/replay/ReplayRunner.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
 #include <ostream>
 
@@ -35,7 +38,7 @@ int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_vi
   for (const ReplayCommand& command : commands) {
     Do(command, scriptName, errors);
   }
-  return Finish();
+  return Finish(scriptName, errors);
 }
 
 void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
@@ -56,17 +59,23 @@ void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
     case ReplayVerb::Pass:
       RunPasses(command.x);
       break;
+    case ReplayVerb::Movie:
+      StartMovie(command, scriptName, errors);
+      break;
+    case ReplayVerb::MovieEnd:
+      EndMovie(scriptName, errors);
+      break;
     default:
       if (!Write(command)) {
-        errors << PrintableText(scriptName) << ':' << command.line << ": cannot write "
-               << PrintableText(command.text) << '\n';
-        writeFailed_ = true;
+        ReportUnwritable(command, scriptName, errors);
       }
       break;
   }
 }
 
-int ReplayRunner::Finish() {
+int ReplayRunner::Finish(std::string_view scriptName, std::ostream& errors) {
+  // A movie the script left open ends with the script's own passes.
+  EndMovie(scriptName, errors);
   if (phase_ != Phase::Ended) {
     // Each pass takes one key, so keys still waiting are read before the Esc.
     pc_.host.PushKey(std::string(kEscKey));
@@ -90,7 +99,11 @@ void ReplayRunner::RunPasses(int32_t count) {
     // The driver reports the script's pointer every pass, as a mouse held still
     // keeps reporting where it is, whatever start-up did to the driver.
     ReportInput();
-    if (!shell_.RunPass()) {
+    const bool goOn = shell_.RunPass();
+    if (movie_) {
+      movie_->AddPass(SeenPicture(movieCommand_.withPointer));
+    }
+    if (!goOn) {
       KeepFinalPictures();
       phase_ = Phase::Ended;
       exitCode_ = shell_.ShutDown();
@@ -156,6 +169,36 @@ bool ReplayRunner::Write(const ReplayCommand& command) {
   }
 }
 
+void ReplayRunner::StartMovie(const ReplayCommand& command, std::string_view scriptName,
+                              std::ostream& errors) {
+  movieCommand_ = command;
+  movieFile_ = NewFileBeside(command.text);
+  movie_ = movieFile_.empty() ? nullptr : GifMovie::Create(movieFile_, command.x);
+  if (!movie_) {
+    ReportUnwritable(movieCommand_, scriptName, errors);
+  }
+}
+
+void ReplayRunner::EndMovie(std::string_view scriptName, std::ostream& errors) {
+  if (!movie_) {
+    return;
+  }
+  // Written beside the file and put in its place once whole, as the other files are.
+  const bool written = movie_->Close() && ::rename(movieFile_.c_str(), movieCommand_.text.c_str()) == 0;
+  movie_.reset();
+  if (!written) {
+    ::unlink(movieFile_.c_str());
+    ReportUnwritable(movieCommand_, scriptName, errors);
+  }
+}
+
+void ReplayRunner::ReportUnwritable(const ReplayCommand& command, std::string_view scriptName,
+                                    std::ostream& errors) {
+  errors << PrintableText(scriptName) << ':' << command.line << ": cannot write "
+         << PrintableText(command.text) << '\n';
+  writeFailed_ = true;
+}
+
 int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors) {
   const auto ignore = [](const ReplayCommand&) {};
   const ReplayScript script = ParseReplayScript(text, ignore);
@@ -173,7 +216,7 @@ int RunReplayScript(std::string_view text, std::string_view scriptName, std::ost
   const auto runner = std::make_unique<ReplayRunner>(script.setup);
   ParseReplayScript(text,
                     [&](const ReplayCommand& command) { runner->Do(command, scriptName, errors); });
-  return runner->Finish();
+  return runner->Finish(scriptName, errors);
 }
 
 }  // namespace fex

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "hosts/headless/HeadlessPc.h"
 #include "shell/Shell.h"
+#include "tools/gif/GifMovie.h"
 #include "tools/replay/ReplayScript.h"
 
 namespace fex {
@@ -34,9 +36,10 @@ class ReplayRunner {
   // (each failure is reported on errors as "<scriptName>:<line>: ...").
   int Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
           std::ostream& errors);
-  // The same one command at a time: Do for each, then Finish once.
+  // The same one command at a time: Do for each, then Finish once (it ends a
+  // movie left open, and reports it on errors if it cannot be written).
   void Do(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
-  int Finish();
+  int Finish(std::string_view scriptName, std::ostream& errors);
 
   bool ShellEnded() const { return phase_ == Phase::Ended; }
   const RecordingConsole& console() const { return pc_.console; }
@@ -50,6 +53,14 @@ class ReplayRunner {
   void ReportInput();
   void KeepFinalPictures();
   bool Write(const ReplayCommand& command);
+  void StartMovie(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
+  void EndMovie(std::string_view scriptName, std::ostream& errors);
+  // "<scriptName>:<line>: cannot write <file>", and the replay's exit code says so.
+  void ReportUnwritable(const ReplayCommand& command, std::string_view scriptName,
+                        std::ostream& errors);
+  void StartMovie(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
+  // False when the movie could not be written; reported at its `movie` line.
+  bool EndMovie(std::string_view scriptName, std::ostream& errors);
   Picture LayerPicture(int16_t layer) const;
   Picture KitLayer(int16_t layer) const;
   Picture SeenPicture(bool withPointer) const;
@@ -65,6 +76,9 @@ class ReplayRunner {
   // gives the layers back; empty until then.
   std::vector<Picture> finalLayers_;
   std::optional<Picture> finalSeen_;
+  // The movie being made, one frame a pass, and the `movie` line that began it.
+  std::unique_ptr<GifMovie> movie_;
+  ReplayCommand movieCommand_;
 };
 
 // Parses and runs a whole script. Lines it does not understand are reported as

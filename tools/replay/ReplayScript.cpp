@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "pc/KeyNames.h"
+#include "tools/gif/GifMovie.h"
 
 namespace fex {
 namespace {
@@ -40,8 +41,8 @@ std::optional<int32_t> Number(std::string_view word, int32_t lowest, int32_t hig
 // Parses one line's words into the script, or says what is wrong with them.
 class LineParser {
  public:
-  LineParser(ReplayScript& script, int64_t line, bool passSeen)
-      : script_(script), line_(line), passSeen_(passSeen) {}
+  LineParser(ReplayScript& script, int64_t line, bool passSeen, bool& movieOpen)
+      : script_(script), line_(line), passSeen_(passSeen), movieOpen_(movieOpen) {}
 
   // Empty when the line was understood.
   std::string Parse(const std::vector<std::string_view>& words) {
@@ -71,6 +72,9 @@ class LineParser {
     }
     if (verb == "layer") {
       return Layer();
+    }
+    if (verb == "movie") {
+      return Movie();
     }
     if (verb == "state" || verb == "console") {
       return File(verb == "state" ? ReplayVerb::State : ReplayVerb::Console);
@@ -190,6 +194,47 @@ class LineParser {
     return {};
   }
 
+  // `movie FILE [nopointer] [scale N]` or `movie end`; movies do not nest.
+  std::string Movie() {
+    if (args_.size() == 1 && args_[0] == "end") {
+      if (!movieOpen_) {
+        return "`movie end` without a `movie FILE` before it";
+      }
+      Add(ReplayVerb::MovieEnd);
+      movieOpen_ = false;
+      return {};
+    }
+    constexpr std::string_view kUsage = "`movie FILE [nopointer] [scale N]` or `movie end`";
+    if (args_.empty()) {
+      return std::string(kUsage);
+    }
+    bool withPointer = true;
+    std::optional<int32_t> scale = 1;
+    for (std::size_t i = 1; i < args_.size() && scale; ++i) {
+      if (args_[i] == "nopointer" && withPointer) {
+        withPointer = false;
+      } else if (args_[i] == "scale" && i + 1 < args_.size()) {
+        scale = Number(args_[++i], 1, GifMovie::kMaxScale);
+      } else {
+        scale = std::nullopt;
+      }
+    }
+    if (!scale) {
+      return std::string(kUsage)
+          .append(", N from 1 to ")
+          .append(std::to_string(GifMovie::kMaxScale));
+    }
+    if (movieOpen_) {
+      return "a movie is already being made: `movie end` first";
+    }
+    ReplayCommand& command = Add(ReplayVerb::Movie);
+    command.text = std::string(args_[0]);
+    command.withPointer = withPointer;
+    command.x = *scale;
+    movieOpen_ = true;
+    return {};
+  }
+
   std::string File(ReplayVerb verb) {
     if (args_.size() != 1) {
       return verb == ReplayVerb::State ? "`state FILE` takes one file"
@@ -202,6 +247,7 @@ class LineParser {
   ReplayScript& script_;
   int64_t line_;
   bool passSeen_;
+  bool& movieOpen_;  // between a `movie FILE` and its `movie end`
   std::vector<std::string_view> args_;
 };
 
@@ -211,6 +257,7 @@ ReplayScript ParseReplayScript(std::string_view text,
                                const std::function<void(const ReplayCommand&)>& each) {
   ReplayScript script;
   bool passSeen = false;
+  bool movieOpen = false;
   int64_t line = 0;
   auto refuse = [&](std::string problem) {
     if (script.errors.size() < kMaxKeptErrors) {
@@ -233,7 +280,7 @@ ReplayScript ParseReplayScript(std::string_view text,
     if (words.empty()) {
       continue;
     }
-    std::string problem = LineParser(script, line, passSeen).Parse(words);
+    std::string problem = LineParser(script, line, passSeen, movieOpen).Parse(words);
     if (!problem.empty()) {
       refuse(std::move(problem));
     }

@@ -14,17 +14,17 @@
 
 namespace fex {
 
-enum class ReplayVerb { Mouse, Down, Up, Key, Pass, Shot, Layer, State, Console };
+enum class ReplayVerb { Mouse, Down, Up, Key, Pass, Shot, Layer, State, Console, Movie, MovieEnd };
 
 // One command that acts while the script runs (the machine set-up is folded
 // into ReplaySetup instead).
 struct ReplayCommand {
   ReplayVerb verb = ReplayVerb::Pass;
   int64_t line = 0;
-  int32_t x = 0;            // mouse X; pass N; layer N
+  int32_t x = 0;            // mouse X; pass N; layer N; movie scale
   int32_t y = 0;            // mouse Y
-  std::string text;         // the file of shot, layer, state, console; the key text of key
-  bool withPointer = true;  // shot without `nopointer`
+  std::string text;         // the file of shot, layer, state, console, movie; the key text of key
+  bool withPointer = true;  // shot or movie without `nopointer`
 };
 
 // What the lines before the first `pass` say about the emulated machine.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "hosts/headless/HeadlessPc.h"
+#include "pc/DataFolder.h"
+#include "shell/Shell.h"
+
+namespace fex {
+
+// The shell after start-up, as fexos runs it but without a window.
+struct StartedShell {
+  StartedShell() { started = shell.StartUp(); }
+  HeadlessPc pc{ShippedDriveD()};
+  HeadlessHost& host = pc.host;
+  Shell shell{pc.platform};
+  bool started = false;
+};
+
+}  // namespace fex
