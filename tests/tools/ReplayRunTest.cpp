@@ -366,11 +366,6 @@ TEST_F(Replay, ReportsAMovieItCannotWriteAtItsLine) {
             kReplayWriteFailed);
   EXPECT_EQ(errors_.str(), "test.replay:2: cannot write " + File("missing/m.gif").string() + "\n");
   EXPECT_TRUE(fs::exists(File("seen.png")));
-  // A file that opens but cannot take the frames fails when the movie ends.
-  if (fs::exists("/dev/full")) {
-    EXPECT_EQ(Run("pass\nmovie /dev/full\nkey tab\npass 30\nmovie end\n"), kReplayWriteFailed);
-    EXPECT_EQ(errors_.str(), "test.replay:2: cannot write /dev/full\n");
-  }
 }
 
 TEST_F(Replay, RefusesAScriptItDoesNotUnderstandBeforeRunningIt) {
@@ -433,7 +428,7 @@ TEST_F(Replay, ReportsAHundredBadLinesAndCountsTheRest) {
 // keeps the file it was to replace and leaves nothing beside it.
 TEST_F(Replay, AFailedWriteLeavesTheOldFileWhole) {
   const std::string old(1000, 'o');
-  for (const char* name : {"state.json", "seen.png", "console.txt"}) {
+  for (const char* name : {"state.json", "seen.png", "console.txt", "movie.gif"}) {
     std::ofstream(File(name), std::ios::binary) << old;
   }
   const pid_t child = fork();
@@ -445,7 +440,7 @@ TEST_F(Replay, AFailedWriteLeavesTheOldFileWhole) {
     setrlimit(RLIMIT_FSIZE, &limit);
     _exit(
         Run("pass\nstate @state.json\nshot @seen.png\nconsole @console.txt\n"
-            "shot @fresh.png\n"));
+            "shot @fresh.png\nmovie @movie.gif\nkey tab\npass 30\nmovie end\n"));
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -457,8 +452,10 @@ TEST_F(Replay, AFailedWriteLeavesTheOldFileWhole) {
   }
   std::sort(names.begin(), names.end());
   // console.txt is short enough to be written whole.
-  EXPECT_EQ(names, (std::vector<std::string>{"console.txt", "seen.png", "state.json"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"console.txt", "movie.gif", "seen.png", "state.json"}));
   EXPECT_EQ(ReadFile(File("state.json")), old);
+  EXPECT_EQ(ReadFile(File("movie.gif")), old);
   EXPECT_EQ(ReadFile(File("seen.png")), old);
   EXPECT_NE(ReadFile(File("console.txt")), old);
 }

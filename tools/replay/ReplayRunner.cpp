@@ -184,7 +184,8 @@ void ReplayRunner::EndMovie(std::string_view scriptName, std::ostream& errors) {
     return;
   }
   // Written beside the file and put in its place once whole, as the other files are.
-  const bool written = movie_->Close() && ::rename(movieFile_.c_str(), movieCommand_.text.c_str()) == 0;
+  const bool written =
+      movie_->Close() && ::rename(movieFile_.c_str(), movieCommand_.text.c_str()) == 0;
   movie_.reset();
   if (!written) {
     ::unlink(movieFile_.c_str());

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -58,9 +59,6 @@ class ReplayRunner {
   // "<scriptName>:<line>: cannot write <file>", and the replay's exit code says so.
   void ReportUnwritable(const ReplayCommand& command, std::string_view scriptName,
                         std::ostream& errors);
-  void StartMovie(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
-  // False when the movie could not be written; reported at its `movie` line.
-  bool EndMovie(std::string_view scriptName, std::ostream& errors);
   Picture LayerPicture(int16_t layer) const;
   Picture KitLayer(int16_t layer) const;
   Picture SeenPicture(bool withPointer) const;
@@ -76,9 +74,11 @@ class ReplayRunner {
   // gives the layers back; empty until then.
   std::vector<Picture> finalLayers_;
   std::optional<Picture> finalSeen_;
-  // The movie being made, one frame a pass, and the `movie` line that began it.
+  // The movie being made, one frame a pass, into a new file beside the one the
+  // `movie` line names, which it replaces at the end.
   std::unique_ptr<GifMovie> movie_;
   ReplayCommand movieCommand_;
+  std::filesystem::path movieFile_;
 };
 
 // Parses and runs a whole script. Lines it does not understand are reported as
