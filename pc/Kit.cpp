@@ -103,7 +103,7 @@ int16_t Kit::InitLayers(int16_t layers, int16_t /*soundSlots*/) {
   if (!machine.HasExpandedMemoryManager) {
     return KIT_NO_EMM;
   }
-  // There are slots for 33 layers; a larger request gets those.
+  // There are slots for kMaxOffscreenLayers layers; a larger request gets those.
   const int16_t count = std::clamp<int16_t>(layers, 0, kMaxOffscreenLayers);
   if (count * kPagesPerLayer > ems_.FreePages()) {
     return KIT_LOW_EMS;

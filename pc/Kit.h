@@ -97,7 +97,6 @@ class Kit {
   std::span<const uint8_t> LayerPixels(int16_t layer) const;
   bool Initialised() const { return initialised_; }
   bool InGraphicsMode() const { return graphics_; }
-  Host& host() { return host_; }
 
  private:
   static bool OnLayer(int x, int y) {

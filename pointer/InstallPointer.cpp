@@ -5,9 +5,9 @@
 
 namespace fex {
 
-void InstallPointer(Kit& kit, PointerShapes& pointers, int16_t slot) {
-  assert(slot >= 1 && slot <= POINTER_SLOTS);
-  const auto index = static_cast<std::size_t>(slot);
+void InstallPointer(Kit& kit, PointerShapes& pointers, PointerSlot slot) {
+  const std::size_t index = SlotIndex(slot);
+  assert(index >= 1 && index <= POINTER_SLOTS);
   const PointerSlotInfo& info = kPointerSlots[index];
   kit.SetPointerShape(info.hotX, info.hotY, pointers.Slots[index]);
   pointers.Installed = slot;

@@ -39,10 +39,10 @@ FileError LoadPointerShape(DosDrive& drive, PointerShape& shape, std::string_vie
   return FileError::None;
 }
 
-std::string PointerFilePath(int16_t slot) {
+std::string PointerFilePath(PointerSlot slot) {
   std::string path(DataDirectory);
   path += PointerSubdirectory;
-  path += kPointerSlots.at(static_cast<std::size_t>(slot)).file;
+  path += kPointerSlots.at(SlotIndex(slot)).file;
   return path;
 }
 

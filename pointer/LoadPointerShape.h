@@ -13,6 +13,6 @@ namespace fex {
 FileError LoadPointerShape(DosDrive& drive, PointerShape& shape, std::string_view path);
 
 // DataDirectory + PointerSubdirectory + the slot's file name.
-std::string PointerFilePath(int16_t slot);
+std::string PointerFilePath(PointerSlot slot);
 
 }  // namespace fex

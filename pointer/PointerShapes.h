@@ -4,11 +4,9 @@
 // the data directory, and the slot last handed to the mouse driver.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "pc/DosDrive.h"
-#include "pc/Kit.h"
 
 namespace fex {
 
@@ -16,14 +14,28 @@ namespace fex {
 // of cursor mask, little-endian, one word a row, most significant bit leftmost.
 using PointerShape = std::array<uint8_t, 64>;
 
-inline constexpr int16_t POINTER_ARROW = 1;
-inline constexpr int16_t POINTER_HORIZONTAL = 2;
-inline constexpr int16_t POINTER_VERTICAL = 3;
-inline constexpr int16_t POINTER_DIAGONAL_1 = 4;
-inline constexpr int16_t POINTER_DIAGONAL_2 = 5;
-inline constexpr int16_t POINTER_HOURGLASS = 6;
-inline constexpr int16_t POINTER_HAND = 7;
+// 0 is no slot: what Installed holds before the first pointer is installed.
+enum class PointerSlot : int16_t {
+  POINTER_ARROW = 1,
+  POINTER_HORIZONTAL = 2,
+  POINTER_VERTICAL = 3,
+  POINTER_DIAGONAL_1 = 4,
+  POINTER_DIAGONAL_2 = 5,
+  POINTER_HOURGLASS = 6,
+  POINTER_HAND = 7,
+};
+using enum PointerSlot;
 inline constexpr int16_t POINTER_SLOTS = 7;
+
+// Every slot, in the order they are loaded.
+inline constexpr std::array<PointerSlot, POINTER_SLOTS> kEveryPointerSlot{
+    POINTER_ARROW,      POINTER_HORIZONTAL, POINTER_VERTICAL, POINTER_DIAGONAL_1,
+    POINTER_DIAGONAL_2, POINTER_HOURGLASS,  POINTER_HAND};
+
+// The slot's index into kPointerSlots and PointerShapes::Slots.
+constexpr std::size_t SlotIndex(PointerSlot slot) {
+  return static_cast<std::size_t>(slot);
+}
 
 inline constexpr std::string_view DataDirectory = "d:\\dqb\\fex\\";
 inline constexpr std::string_view PointerSubdirectory = "cursors\\";
@@ -48,7 +60,7 @@ inline constexpr std::array<PointerSlotInfo, POINTER_SLOTS + 1> kPointerSlots{{
 
 struct PointerShapes {
   std::array<PointerShape, POINTER_SLOTS + 1> Slots{};  // index 1..7
-  int16_t Installed = 0;  // the slot last given to SetPointerShape; 0 for none
+  PointerSlot Installed{};  // the slot last given to SetPointerShape; 0 for none
 };
 
 }  // namespace fex

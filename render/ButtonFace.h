@@ -2,18 +2,14 @@
 
 // The pieces of a title button shared by the frame painter and the button
 // feedback: the released and pressed faces and the black triangle glyphs. A
-// button is 18 x 18 pixels with its left column at b, on the title bar rows
-// y1 - 19 to y1 - 2 of the window whose content starts at row y1.
+// button is TITLE_BUTTON_SIZE pixels square with its left column at b, on the
+// title bar rows of the window whose content starts at row y1 (FrameGeometry.h).
 
 #include <cstdint>
 
 #include "pc/Kit.h"
 
 namespace fex {
-
-// Left column of each button, counted back from the content's right column x2.
-inline constexpr int16_t MINIMIZE_BUTTON_OFFSET = 36;
-inline constexpr int16_t RIGHT_BUTTON_OFFSET = 17;  // maximize or restore
 
 // Raised: white top row and left column, light grey face, dark grey shadow.
 void PaintReleasedFace(Kit& kit, int16_t layer, int16_t b, int16_t y1);

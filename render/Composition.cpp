@@ -6,6 +6,7 @@
 
 #include "render/Composition.h"
 
+#include "pc/YesNo.h"
 #include "render/FramePainter.h"
 #include "render/Layers.h"
 

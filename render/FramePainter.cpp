@@ -10,35 +10,11 @@
 
 #include "render/ButtonFace.h"
 #include "render/Colours.h"
+#include "render/FrameGeometry.h"
 
 namespace fex {
 
 namespace {
-
-int16_t At(int value) {
-  return static_cast<int16_t>(value);
-}
-
-// A column or row of the frame, given relative to one edge of the content area.
-enum class Edge : uint8_t { X1, X2, Y1, Y2 };
-
-struct Place {
-  Edge edge;
-  int8_t offset;
-};
-
-constexpr Place L(int8_t offset) {
-  return {Edge::X1, offset};
-}
-constexpr Place R(int8_t offset) {
-  return {Edge::X2, offset};
-}
-constexpr Place T(int8_t offset) {
-  return {Edge::Y1, offset};
-}
-constexpr Place B(int8_t offset) {
-  return {Edge::Y2, offset};
-}
 
 enum class Shape : uint8_t { Outline, Line, Fill };
 
@@ -47,72 +23,60 @@ constexpr int16_t kTitleAreaColour = -1;
 
 struct FrameStep {
   Shape shape;
-  Place fromX, fromY, toX, toY;
+  FrameBox box;
   int16_t colour;
 };
 
 constexpr int16_t K = COLOUR_BLACK;
 constexpr int16_t D = COLOUR_DARK_GREY;
 
+// The marks cross the middle two rings; the side marks stand level with the
+// title bar's bottom line and RESIZE_MARK rows above the bottom.
+constexpr int kMarkOuter = FRAME_SIDE - 1;
+constexpr int kMarkInner = FRAME_SIDE - 2;
+
 constexpr std::array<FrameStep, 21> kFrameSteps{{
     // The four rings.
-    {Shape::Outline, L(-4), T(-23), R(4), B(4), K},
-    {Shape::Outline, L(-3), T(-22), R(3), B(3), D},
-    {Shape::Outline, L(-2), T(-21), R(2), B(2), D},
-    {Shape::Outline, L(-1), T(-20), R(1), B(1), K},
+    {Shape::Outline, Ring(0), K},
+    {Shape::Outline, Ring(1), D},
+    {Shape::Outline, Ring(2), D},
+    {Shape::Outline, Ring(3), K},
     // Resize marks across the frame band: top and bottom, then left and right.
-    {Shape::Line, L(18), T(-22), L(18), T(-21), K},
-    {Shape::Line, L(18), B(3), L(18), B(2), K},
-    {Shape::Line, R(-18), T(-22), R(-18), T(-21), K},
-    {Shape::Line, R(-18), B(3), R(-18), B(2), K},
-    {Shape::Line, L(-3), T(-1), L(-2), T(-1), K},
-    {Shape::Line, R(2), T(-1), R(3), T(-1), K},
-    {Shape::Line, L(-3), B(-18), L(-2), B(-18), K},
-    {Shape::Line, R(2), B(-18), R(3), B(-18), K},
+    {Shape::Line, {L(RESIZE_MARK), T(-FRAME_TOP + 1), L(RESIZE_MARK), T(-FRAME_TOP + 2)}, K},
+    {Shape::Line, {L(RESIZE_MARK), B(kMarkOuter), L(RESIZE_MARK), B(kMarkInner)}, K},
+    {Shape::Line, {R(-RESIZE_MARK), T(-FRAME_TOP + 1), R(-RESIZE_MARK), T(-FRAME_TOP + 2)}, K},
+    {Shape::Line, {R(-RESIZE_MARK), B(kMarkOuter), R(-RESIZE_MARK), B(kMarkInner)}, K},
+    {Shape::Line, {L(-kMarkOuter), T(-1), L(-kMarkInner), T(-1)}, K},
+    {Shape::Line, {R(kMarkInner), T(-1), R(kMarkOuter), T(-1)}, K},
+    {Shape::Line, {L(-kMarkOuter), B(-RESIZE_MARK), L(-kMarkInner), B(-RESIZE_MARK)}, K},
+    {Shape::Line, {R(kMarkInner), B(-RESIZE_MARK), R(kMarkOuter), B(-RESIZE_MARK)}, K},
     // Menu box (one column wide, the separator takes it back), the title
     // bar's bottom line and the three separators, the title area.
-    {Shape::Fill, L(0), T(-19), L(18), T(-2), COLOUR_LIGHT_GREY},
-    {Shape::Line, L(-1), T(-1), R(1), T(-1), K},
-    {Shape::Line, L(18), T(-19), L(18), T(-2), K},
-    {Shape::Line, R(-18), T(-19), R(-18), T(-2), K},
-    {Shape::Line, R(-37), T(-19), R(-37), T(-2), K},
-    {Shape::Fill, L(19), T(-19), R(-38), T(-2), kTitleAreaColour},
+    {Shape::Fill, kMenuBox, COLOUR_LIGHT_GREY},
+    {Shape::Line, {L(-1), T(-1), R(1), T(-1)}, K},
+    {Shape::Line, {kMenuBox.right, kMenuBox.top, kMenuBox.right, kMenuBox.bottom}, K},
+    {Shape::Line,
+     {R(-RIGHT_BUTTON_OFFSET - 1), T(-TITLE_BAR_TOP), R(-RIGHT_BUTTON_OFFSET - 1),
+      T(-TITLE_BAR_BOTTOM)},
+     K},
+    {Shape::Line,
+     {R(-MINIMIZE_BUTTON_OFFSET - 1), T(-TITLE_BAR_TOP), R(-MINIMIZE_BUTTON_OFFSET - 1),
+      T(-TITLE_BAR_BOTTOM)},
+     K},
+    {Shape::Fill, kTitleArea, kTitleAreaColour},
     // The menu box's bar: shadow, white middle row, black outline.
-    {Shape::Outline, L(3), T(-11), L(15), T(-9), D},
-    {Shape::Line, L(3), T(-11), L(13), T(-11), COLOUR_WHITE},
-    {Shape::Outline, L(2), T(-12), L(14), T(-10), K},
+    {Shape::Outline, {L(3), T(-11), L(15), T(-9)}, D},
+    {Shape::Line, {L(3), T(-11), L(13), T(-11)}, COLOUR_WHITE},
+    {Shape::Outline, {L(2), T(-12), L(14), T(-10)}, K},
 }};
-
-struct Content {
-  int16_t x1, y1, x2, y2;
-
-  int16_t Resolve(Place p) const {
-    int base = 0;
-    switch (p.edge) {
-      case Edge::X1:
-        base = x1;
-        break;
-      case Edge::X2:
-        base = x2;
-        break;
-      case Edge::Y1:
-        base = y1;
-        break;
-      case Edge::Y2:
-        base = y2;
-        break;
-    }
-    return At(base + p.offset);
-  }
-};
 
 void PaintStep(Kit& kit, int16_t layer, const Content& c, const FrameStep& step,
                int16_t titleAreaColour) {
   const int16_t colour = step.colour == kTitleAreaColour ? titleAreaColour : step.colour;
-  const int16_t ax = c.Resolve(step.fromX);
-  const int16_t ay = c.Resolve(step.fromY);
-  const int16_t bx = c.Resolve(step.toX);
-  const int16_t by = c.Resolve(step.toY);
+  const int16_t ax = At(c(step.box.left));
+  const int16_t ay = At(c(step.box.top));
+  const int16_t bx = At(c(step.box.right));
+  const int16_t by = At(c(step.box.bottom));
   switch (step.shape) {
     case Shape::Outline:
       DrawRectOutline(kit, layer, ax, ay, bx, by, colour);

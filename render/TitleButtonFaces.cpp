@@ -6,6 +6,7 @@
 
 #include "render/ButtonFace.h"
 #include "render/Composition.h"
+#include "render/FrameGeometry.h"
 #include "render/Layers.h"
 
 namespace fex {

@@ -1,37 +1,19 @@
-// One pass of the main loop: a key, the demonstration program's random line,
+// One pass of the main loop: a key, the demonstration programs' pass,
 // the whole desktop recomposed and shown, the pointer read, the front window
 // taken, the hit test with its pointer, the button read and the mouse
 // interaction advanced. There is no pause between passes.
 
-#include <cmath>
-
+#include "demos/DemoPrograms.h"
 #include "pc/Keyboard.h"
 #include "render/Composition.h"
 #include "shell/Shell.h"
 #include "wm/MouseInteraction.h"
 #include "wm/PointerChoice.h"
-#include "wm/TabRule.h"
+#include "wm/Programs.h"
 
 namespace fex {
 
 namespace {
-
-// Program 1's first window draws into layer 4.
-constexpr int16_t kDemonstrationLayer = 4;
-
-int16_t FloorOf(double r, int range) {
-  return static_cast<int16_t>(std::floor(r * range));
-}
-
-void DrawDemonstrationLine(Kit& kit, Random& random) {
-  // Drawn in this order: x1, y1, x2, y2, colour.
-  const int16_t x1 = FloorOf(random.Next(), 320);
-  const int16_t y1 = FloorOf(random.Next(), 200);
-  const int16_t x2 = FloorOf(random.Next(), 320);
-  const int16_t y2 = FloorOf(random.Next(), 200);
-  const int16_t colour = FloorOf(random.Next(), 256);
-  kit.DrawLine(kDemonstrationLayer, x1, y1, x2, y2, colour);
-}
 
 // The rest of the pass works with this window and these edges, even after a
 // program is brought to the front later in the pass.
@@ -58,7 +40,7 @@ bool Shell::RunPass() {
     ApplyTabRule(desktop, loop);
   }
 
-  DrawDemonstrationLine(kit, s.random);
+  RunDemoPrograms(kit, s.random);
   ComposeBackdrop(desktop);
   PresentFrontWindow(desktop);
 

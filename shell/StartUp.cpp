@@ -7,12 +7,13 @@
 #include <cstddef>
 #include <string_view>
 
+#include "demos/DemoPrograms.h"
+#include "pc/YesNo.h"
 #include "pointer/InstallPointer.h"
 #include "pointer/LoadPointerShape.h"
 #include "render/Colours.h"
 #include "render/Layers.h"
 #include "shell/Shell.h"
-#include "wm/Programs.h"
 
 namespace fex {
 namespace {
@@ -80,10 +81,9 @@ bool Shell::StartUp() {
   console.PlaceCursor(3, 1);
   console.PrintLine(kMouseFound);
 
-  for (int16_t slot = 1; slot <= POINTER_SLOTS; ++slot) {
-    const FileError error =
-        LoadPointerShape(platform.drive, system_.pointers.Slots[static_cast<std::size_t>(slot)],
-                         PointerFilePath(slot));
+  for (const PointerSlot slot : kEveryPointerSlot) {
+    const FileError error = LoadPointerShape(
+        platform.drive, system_.pointers.Slots[SlotIndex(slot)], PointerFilePath(slot));
     if (error != FileError::None) {
       return fail(FileErrorMessage(error));
     }
@@ -104,8 +104,7 @@ bool Shell::StartUp() {
   InstallPointer(kit, system_.pointers, POINTER_ARROW);
   kit.SetSolidPut();
 
-  CreateProgram(system_.desktop, "DUMMY1", 0, "", "");
-  CreateProgram(system_.desktop, "DUMMY2", 0, "", "");
+  CreateDemoPrograms(system_.desktop);
 
   system_.random.Seed(platform.SecondsSinceMidnight());
   exitCode_ = 0;

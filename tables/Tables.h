@@ -18,12 +18,8 @@ inline constexpr int16_t MAX_PROGRAMS = 10;
 inline constexpr int16_t MAX_WINDOWS = 30;
 inline constexpr int16_t WINDOWS_PER_PROGRAM = 3;
 
-// Yes-or-no values of the tables and the kit.
-inline constexpr int16_t YES = -1;
-inline constexpr int16_t NO = 0;
-
 struct ProgramRecord {
-  int16_t InUse = 0;  // -1 while the slot holds a program
+  int16_t InUse = 0;  // YES while the slot holds a program
   FixedText<8> Name;
   int16_t ZPos = 0;  // position in the ZOrderList, 1 = front
   int16_t ArgValue = 0;
@@ -73,6 +69,10 @@ inline constexpr int16_t FirstWindowOf(int16_t program) {
 }
 inline constexpr int16_t ProgramOfWindow(int16_t window) {
   return static_cast<int16_t>((window + 2) / WINDOWS_PER_PROGRAM);
+}
+// The kit layer window n draws its content into.
+inline constexpr int16_t LayerOfWindow(int16_t window) {
+  return static_cast<int16_t>(window + 3);
 }
 
 }  // namespace fex

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "wm/DragMode.h"
+#include "wm/HitRegion.h"
+
 namespace fex {
 
 // The main loop's globals on the mouse side. All start at 0. The per-pass ones
@@ -16,13 +19,13 @@ struct Interaction {
   int16_t FrontX2 = 0;
   int16_t FrontY1 = 0;
   int16_t FrontY2 = 0;
-  int16_t PreviousPointerRegion = 0;
+  HitRegion PreviousPointerRegion{};
   int16_t ButtonDown = 0;
   // Carried over.
-  int16_t PointerRegion = 0;
+  HitRegion PointerRegion{};
   int16_t PressLatch = 0;
-  int16_t ActiveDrag = 0;
-  int16_t FaceRegion = 0;
+  DragMode ActiveDrag = DRAG_NONE;
+  HitRegion FaceRegion{};  // the region a held title button's face was last painted for
   int16_t PressX = 0;
   int16_t PressY = 0;
   int16_t StartX1 = 0;

@@ -2,6 +2,7 @@
 
 #include "pc/Kit.h"
 #include "pointer/PointerShapes.h"
+#include "wm/HitRegion.h"
 #include "wm/Interaction.h"
 
 namespace fex {
@@ -12,5 +13,8 @@ namespace fex {
 // Skipped while a move or resize is under way (PointerRegion stays HIT_NONE and
 // the pointer keeps its shape).
 void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& loop);
+
+// The PointerShapes slot shown over the region.
+PointerSlot PointerSlotOfRegion(HitRegion region);
 
 }  // namespace fex

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "render/Composition.h"
+#include "render/FrameGeometry.h"
 #include "wm/WindowTable.h"
 
 namespace fex {
@@ -86,14 +87,28 @@ void BringToFront(Desktop& desktop, int16_t program) {
   PresentFrontWindow(desktop);
 }
 
+void ApplyTabRule(Desktop& desktop, Interaction& loop) {
+  const Tables& tables = desktop.tables;
+  if (tables.ProgramCount < 1) {
+    return;
+  }
+  const int16_t backMost = tables.ZOrderList[tables.ProgramCount];
+  if (backMost != tables.ZOrderList[1]) {
+    loop.ActiveDrag = DRAG_NONE;
+  }
+  BringToFront(desktop, backMost);
+}
+
 int16_t FindProgramAt(const Tables& tables, int16_t x, int16_t y) {
   const int16_t count = tables.ProgramCount;
   for (int16_t i = 1; i <= count; ++i) {
     const int16_t program = tables.ZOrderList[i];
     const WindowRect& r = tables.WindowTable[FirstWindowOf(program)].DisplayedRect;
+    const Content c{r.X1, r.Y1, r.X2, r.Y2};
+    const FrameBox outer = Ring(0);
     // The painted box, but across to the outermost frame columns and up and
     // down only to one row inside the outermost frame rows.
-    if (r.X1 - 4 <= x && x <= r.X2 + 4 && r.Y1 - 23 < y && y < r.Y2 + 4) {
+    if (c(outer.left) <= x && x <= c(outer.right) && c(outer.top) < y && y < c(outer.bottom)) {
       return program;
     }
   }

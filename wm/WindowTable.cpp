@@ -11,7 +11,7 @@ int16_t CreateWindow(Tables& tables, int16_t number, std::string_view name, std:
   WindowRecord& window = tables.WindowTable[number];
   window.Name = name;
   window.Title = title;
-  window.Layer = static_cast<int16_t>(number + 3);
+  window.Layer = LayerOfWindow(number);
   window.Maximized = maximized;
   window.ArgValue = argValue;
   WindowRect& rect = window.NormalRect;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "pc/YesNo.h"
 #include "tables/Tables.h"
 
 namespace fex {

@@ -10,7 +10,7 @@ namespace {
 TEST(InstallPointer, HandsTheSlotBytesToTheDriverWithTheSlotHotSpot) {
   // The driver counts two units per screen column, so its hot x is doubled.
   const struct {
-    int16_t slot;
+    PointerSlot slot;
     int16_t driverHotX;
     int16_t driverHotY;
   } cases[] = {
@@ -31,9 +31,10 @@ TEST(InstallPointer, HandsTheSlotBytesToTheDriverWithTheSlotHotSpot) {
 
     InstallPointer(kit, pointers, c.slot);
 
-    EXPECT_EQ(host.Mouse().Shape(), pointers.Slots[static_cast<std::size_t>(c.slot)]) << c.slot;
-    EXPECT_EQ(host.Mouse().HotX(), c.driverHotX) << c.slot;
-    EXPECT_EQ(host.Mouse().HotY(), c.driverHotY) << c.slot;
+    SCOPED_TRACE(static_cast<int>(c.slot));
+    EXPECT_EQ(host.Mouse().Shape(), pointers.Slots[SlotIndex(c.slot)]);
+    EXPECT_EQ(host.Mouse().HotX(), c.driverHotX);
+    EXPECT_EQ(host.Mouse().HotY(), c.driverHotY);
     EXPECT_EQ(pointers.Installed, c.slot);
   }
 }

@@ -41,8 +41,8 @@ bool Opaque(const std::vector<uint8_t>& shape, int x, int y) {
 }
 
 TEST(ShippedPointers, EachShownShapeHasItsTableHotSpotOnAPixelOfTheShape) {
-  for (int16_t slot = POINTER_ARROW; slot <= POINTER_DIAGONAL_2; ++slot) {
-    const PointerSlotInfo& info = kPointerSlots[static_cast<std::size_t>(slot)];
+  for (std::size_t slot = SlotIndex(POINTER_ARROW); slot <= SlotIndex(POINTER_DIAGONAL_2); ++slot) {
+    const PointerSlotInfo& info = kPointerSlots[slot];
     SCOPED_TRACE(std::string(info.file));
     const auto picture = LoadPicture(info.file);
     ASSERT_TRUE(picture);
@@ -64,7 +64,7 @@ TEST(ShippedPointers, EveryFileIsItsPictureIn64Bytes) {
     SCOPED_TRACE(std::string(info.file));
     const auto picture = LoadPicture(info.file);
     ASSERT_TRUE(picture);
-    if (slot >= POINTER_HOURGLASS) {
+    if (slot >= static_cast<int16_t>(POINTER_HOURGLASS)) {
       EXPECT_FALSE(picture->hotSpot) << "never shown, so no hot spot to mark";
     }
     const auto encoded = EncodePointerShape(*picture);

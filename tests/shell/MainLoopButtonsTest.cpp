@@ -43,7 +43,7 @@ TEST_F(TitleButtonsTest, AClickOnMaximizeCoversTheScreenAndRestoreBringsBackTheR
   EXPECT_EQ(Window(4).Maximized, 1);
   EXPECT_EQ(Window(4).DisplayedRect, kMaximizedRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
-  EXPECT_EQ(loop().FaceRegion, 0);
+  EXPECT_EQ(loop().FaceRegion, HitRegion{});
   EXPECT_EQ(Screen(0, 199), 0);  // content, no wallpaper left
   EXPECT_EQ(Screen(319, 17), COLOUR_DARK_GREY);
 
@@ -55,7 +55,7 @@ TEST_F(TitleButtonsTest, AClickOnMaximizeCoversTheScreenAndRestoreBringsBackTheR
   EXPECT_EQ(Window(4).Maximized, 0);
   EXPECT_EQ(Window(4).DisplayedRect, kExampleRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
-  EXPECT_EQ(loop().FaceRegion, 0);
+  EXPECT_EQ(loop().FaceRegion, HitRegion{});
   EXPECT_EQ(Screen(0, 199), COLOUR_WALLPAPER);
   EXPECT_EQ(Screen(140, 90), 0);
 }
@@ -111,7 +111,7 @@ TEST_F(TitleButtonsTest, TheMinimizeButtonChangesNothingButItsFace) {
   Hold(kMinButton);
   EXPECT_EQ(Face(kMinFaceCorner), COLOUR_DARK_GREY);
   Release({10, 190});
-  EXPECT_EQ(loop().FaceRegion, 0);
+  EXPECT_EQ(loop().FaceRegion, HitRegion{});
   EXPECT_EQ(Window(4).Maximized, 0);
   EXPECT_EQ(Window(4).DisplayedRect, kExampleRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
@@ -133,7 +133,7 @@ TEST_F(TitleButtonsTest, AMaximizeReleasedOverMinimizeLeavesItsNextPressWithoutF
   Hold(kMinButton);
   EXPECT_EQ(Face(kMinFaceCorner), COLOUR_LIGHT_GREY);
   Release(kMinButton);
-  EXPECT_EQ(loop().FaceRegion, 0);
+  EXPECT_EQ(loop().FaceRegion, HitRegion{});
   EXPECT_EQ(Window(4).Maximized, 0);
 }
 
@@ -147,7 +147,7 @@ TEST_F(TitleButtonsTest, APressOnMaximizeOrRestorePaintsItsPressedFaceTwice) {
     const char* what;
     bool maximized;
     Point button;
-    int16_t drag;
+    DragMode drag;
   };
   const Case cases[] = {
       {"maximize", false, kMaxButton, DRAG_MAX_BUTTON},

@@ -75,12 +75,13 @@ class MainLoopTest : public ::testing::Test {
     return kit_.LayerPixels(0)[static_cast<std::size_t>(y * 320 + x)];
   }
   // The slot last installed, with the hot spot in screen pixels as the driver holds it.
-  void ExpectPointer(int16_t slot, int hotX, int hotY) {
+  void ExpectPointer(PointerSlot slot, int hotX, int hotY) {
     EXPECT_EQ(sys().pointers.Installed, slot);
     EXPECT_EQ(host_.Mouse().HotX(), 2 * hotX);
     EXPECT_EQ(host_.Mouse().HotY(), hotY);
-    EXPECT_EQ(host_.Mouse().Shape()[0], SlotByte(slot));
-    EXPECT_EQ(host_.Mouse().Shape()[63], SlotByte(slot));
+    const auto number = static_cast<int16_t>(slot);
+    EXPECT_EQ(host_.Mouse().Shape()[0], SlotByte(number));
+    EXPECT_EQ(host_.Mouse().Shape()[63], SlotByte(number));
   }
 
   testing::TempDrive temp_;

@@ -63,7 +63,8 @@ class LongRunTest : public MainLoopTest {
     }
     // Whatever is under way belongs to the window in front.
     if (l.ActiveDrag != DRAG_NONE && ProgramOfWindow(l.FrontWindow) != t.ZOrderList[1]) {
-      return ::testing::AssertionFailure() << "drag " << l.ActiveDrag << " on a window behind";
+      return ::testing::AssertionFailure()
+             << "drag " << static_cast<int>(l.ActiveDrag) << " on a window behind";
     }
     return ::testing::AssertionSuccess();
   }

@@ -16,9 +16,9 @@ class PointerChoiceTest : public MainLoopTest {
   }
   // Whether the pass at (x, y) installed a pointer: Installed is cleared first.
   bool Installs(int x, int y, bool down = false) {
-    sys().pointers.Installed = 0;
+    sys().pointers.Installed = PointerSlot{};
     Pass(x, y, down);
-    return sys().pointers.Installed != 0;
+    return sys().pointers.Installed != PointerSlot{};
   }
 };
 
@@ -31,7 +31,8 @@ TEST_F(PointerChoiceTest, TheFirstPassInstallsAPointerOverTheBareDesktop) {
 TEST_F(PointerChoiceTest, EachRegionShowsItsShapeWithItsHotSpot) {
   const struct {
     Point at;
-    int16_t region, slot;
+    HitRegion region;
+    PointerSlot slot;
     int hotX, hotY;
   } cases[] = {
       {{98, 80}, HIT_LEFT, POINTER_HORIZONTAL, 3, 3},
@@ -49,7 +50,7 @@ TEST_F(PointerChoiceTest, EachRegionShowsItsShapeWithItsHotSpot) {
       {{240, 160}, HIT_NONE, POINTER_ARROW, 0, 0},  // on window 1, behind
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.region);
+    SCOPED_TRACE(static_cast<int>(c.region));
     Pass(5, 5);
     // Start from a shape no region shows, so the arrow cases show too.
     sys().pointers.Installed = POINTER_HAND;
@@ -81,7 +82,7 @@ TEST_F(PointerChoiceTest, AResizeKeepsItsPointerUntilARegionIsEntered) {
   EXPECT_FALSE(Installs(60, 190, true));  // over the bare desktop
   EXPECT_FALSE(Installs(60, 190));        // the release: the pass began mid-resize
   EXPECT_FALSE(Installs(60, 190));        // HIT_NONE again
-  EXPECT_EQ(sys().pointers.Installed, 0);
+  EXPECT_EQ(sys().pointers.Installed, PointerSlot{});
   EXPECT_EQ(host_.Mouse().HotX(), 6);
   EXPECT_TRUE(Installs(100, 80));  // the content, now at X1 62
   ExpectPointer(POINTER_ARROW, 0, 0);

@@ -171,7 +171,7 @@ TEST(StartUp, AMissingPointerFileIsCreatedEmptyAndReadAsZeros) {
   }
   // The all-zero arrow still goes to the driver.
   EXPECT_EQ(pc.DriverShape(), std::vector<uint8_t>(64, 0));
-  EXPECT_EQ(pc.shell.system().pointers.Slots[POINTER_HAND], PointerShape{});
+  EXPECT_EQ(pc.shell.system().pointers.Slots[SlotIndex(POINTER_HAND)], PointerShape{});
 }
 
 TEST(StartUp, TheArrowFileReachesTheDriverAsItsFirst64BytesPaddedWithZeros) {
@@ -297,9 +297,9 @@ TEST(StartUp, LeavesTheDesktopWithTwoProgramsAndTheArrowPointer) {
   EXPECT_EQ(pc.shell.system().random.Next(), expected.Next());
 
   const Interaction& loop = pc.shell.system().loop;
-  EXPECT_EQ(loop.PointerRegion, 0);
+  EXPECT_EQ(loop.PointerRegion, HitRegion{});
   EXPECT_EQ(loop.PressLatch, 0);
-  EXPECT_EQ(loop.ActiveDrag, 0);
+  EXPECT_EQ(loop.ActiveDrag, DRAG_NONE);
 }
 
 TEST(ShutDown, ReturnsTheConsoleInTextModeWithTheCursorHomeAndExitsWithZero) {

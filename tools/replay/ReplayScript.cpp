@@ -5,13 +5,14 @@
 #include <optional>
 
 #include "pc/KeyNames.h"
+#include "pc/LayerGeometry.h"
 #include "tools/gif/GifMovie.h"
 
 namespace fex {
 namespace {
 
 constexpr int32_t kSecondsPerDay = 86400;
-constexpr int32_t kHighestLayer = 33;
+constexpr int32_t kHighestLayer = kMaxOffscreenLayers;
 
 std::vector<std::string_view> Words(std::string_view line) {
   if (const auto hash = line.find('#'); hash != std::string_view::npos) {

@@ -53,7 +53,7 @@ Json MouseJson(const System& system) {
               {"Y", kit.MouseY()},
               {"Left", kit.MouseLeftButton()},
               {"Visible", YesNo(driver.Visible())},
-              {"Shape", system.pointers.Installed},
+              {"Shape", static_cast<int16_t>(system.pointers.Installed)},
               {"HotX", driver.HotX() / 2},
               {"HotY", driver.HotY()}};
 }
@@ -72,10 +72,10 @@ nlohmann::ordered_json StateJson(const System& system) {
               {"Programs", ProgramsJson(tables)},
               {"Windows", WindowsJson(tables)},
               {"Loop",
-               {{"PointerRegion", loop.PointerRegion},
+               {{"PointerRegion", static_cast<int16_t>(loop.PointerRegion)},
                 {"PressLatch", loop.PressLatch},
-                {"ActiveDrag", loop.ActiveDrag},
-                {"FaceRegion", loop.FaceRegion}}},
+                {"ActiveDrag", static_cast<int16_t>(loop.ActiveDrag)},
+                {"FaceRegion", static_cast<int16_t>(loop.FaceRegion)}}},
               {"Mouse", MouseJson(system)}};
 }
 

@@ -1,11 +1,11 @@
-#include "wm/HitTest.h"
+#include "wm/HitRegion.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "pointer/PointerShapes.h"
-#include "wm/HitRegion.h"
+#include "wm/PointerChoice.h"
 
 namespace fex {
 namespace {
@@ -15,7 +15,7 @@ struct Content {
 };
 struct RegionCase {
   int16_t x, y;
-  int16_t region;
+  HitRegion region;
 };
 
 void ExpectRegions(Content c, std::initializer_list<RegionCase> cases) {
@@ -114,8 +114,8 @@ TEST(HitRegionAt, FramesAtExtremeCoordinatesDoNotWrapAround) {
 
 TEST(PointerSlotOfRegion, EdgesAndCornersHaveTheirShapes) {
   const struct {
-    int16_t region;
-    int16_t slot;
+    HitRegion region;
+    PointerSlot slot;
   } cases[] = {
       {HIT_NONE, POINTER_ARROW},
       {HIT_LEFT, POINTER_HORIZONTAL},
@@ -132,7 +132,7 @@ TEST(PointerSlotOfRegion, EdgesAndCornersHaveTheirShapes) {
       {HIT_CLIENT, POINTER_ARROW},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PointerSlotOfRegion(c.region), c.slot) << c.region;
+    EXPECT_EQ(PointerSlotOfRegion(c.region), c.slot) << static_cast<int>(c.region);
   }
 }
 
