@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test asan-test format format-check smoke bench pictures clean
+.PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window clean
 
 all: build
 
@@ -48,3 +48,7 @@ pictures: build
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+# The window's CPU cost under Xvfb in three situations, beside its pass and present rates.
+bench-window: build
+	tools/bench-window $(BUILD)/bin/fexos $(BUILD)/lib/libfexos-present-counter.so --scale 3
