@@ -11,10 +11,20 @@ bool HeadlessHost::OpenDisplay() {
 
 void HeadlessHost::CloseDisplay() {
   displayOpen_ = false;
+  screen_ = nullptr;
+  frame_.Forget();
 }
 
-void HeadlessHost::Present(std::span<const uint8_t, kLayerBytes> /*screen*/) {
+void HeadlessHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
+  screen_ = screen.data();
   ++presents_;
+}
+
+void HeadlessHost::PollInput() {
+  if (displayOpen_ && screen_ != nullptr &&
+      frame_.Update(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), mouse_, true)) {
+    ++framesShown_;
+  }
 }
 
 void HeadlessHost::WaitRetraces(int n) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "pc/Host.h"
+#include "pc/ShownFrame.h"
 
 namespace fex {
 
@@ -15,7 +16,8 @@ class HeadlessHost : public Host {
   explicit HeadlessHost(MachineDescription machine = {}) : machine_(machine) {}
 
   MachineDescription Machine() const override { return machine_; }
-  void PollInput() override {}
+  // Shows the picture as a window would: only when it differs from the last shown.
+  void PollInput() override;
   bool OpenDisplay() override;
   void CloseDisplay() override;
   void Present(std::span<const uint8_t, kLayerBytes> screen) override;
@@ -32,7 +34,9 @@ class HeadlessHost : public Host {
   // What happened, for checks.
   bool DisplayOpen() const { return displayOpen_; }
   long RetracesWaited() const { return retraces_; }
-  long Presents() const { return presents_; }
+  long Presents() const { return presents_; }  // the kit's presents
+  long FramesShown() const { return framesShown_; }
+  const std::array<uint8_t, kLayerBytes>& ShownPicture() const { return frame_.Picture(); }
 
  private:
   MachineDescription machine_;
@@ -41,6 +45,9 @@ class HeadlessHost : public Host {
   bool displayOpen_ = false;
   long retraces_ = 0;
   long presents_ = 0;
+  const uint8_t* screen_ = nullptr;
+  ShownFrame frame_;
+  long framesShown_ = 0;
 };
 
 }  // namespace fex

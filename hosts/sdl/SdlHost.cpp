@@ -1,20 +1,23 @@
 // The real PC behind an SDL2 window. The flow through this file:
 //
 //   kit's screen (320 x 200 palette indices)
-//     -> MouseDriver::Composite draws the pointer over a copy
-//     -> the default VGA palette turns each index into ARGB8888 in a streaming texture
-//     -> the renderer scales it by a whole factor, nearest neighbour, and presents.
+//     -> ShownFrame draws the pointer over a copy and keeps it when it differs
+//        from the picture last shown (nothing else is shown)
+//     -> PictureScaler turns each index into the window surface's pixel,
+//        scaled by a whole factor (and, at 4:3, stretched sharply), and only
+//        the rows that changed are sent to the display.
 //
-// Presentation is paced to the display: Present only remembers the screen and
-// shows it at once when a refresh interval has passed; otherwise the frame waits,
-// and PollInput (once a pass) sleeps until it is due and shows it. The main loop,
-// which has no pause of its own, is so held to one frame per refresh. Hosts with
-// vsync let the present itself wait; hosts without (Xvfb, the dummy driver) get a
-// 70 Hz clock of ours, and vsync that turns out not to wait is dropped for it.
+// Scaling on the CPU into the window surface costs far less than a renderer:
+// under software OpenGL every present of a 3x window kept several threads busy.
+//
+// The passes are paced to the 70 Hz display: PollInput (once a pass) sleeps
+// until the next tick of an absolute clock, so a run averages 70 passes a
+// second whatever a pass costs, also while minimized, when nothing is shown.
 //
 // Input goes the other way: host pointer position (in screen pixels) and left
-// button into the mouse driver, keys into the keyboard as DOS key texts. The
-// close button, SIGINT and SIGTERM all become an Esc key, so the shell's own
+// button into the mouse driver, keys into the keyboard as DOS key texts; the
+// window's own keys (fullscreen, aspect) never reach the shell. The close
+// button, SIGINT and SIGTERM all become an Esc key, so the shell's own
 // shutdown runs. The signals are read from a signalfd, so they are caught also
 // while no window (and no SDL) is open, without a handler writing a global.
 
@@ -28,7 +31,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -36,8 +38,11 @@
 #include <string_view>
 #include <thread>
 
+#include "hosts/sdl/PictureLayout.h"
+#include "hosts/sdl/PictureScaler.h"
 #include "pc/KeyNames.h"
 #include "pc/Palette.h"
+#include "pc/ShownFrame.h"
 
 namespace fex {
 
@@ -47,25 +52,25 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kWindowTitle = "FEX OS V0.1";
 constexpr std::chrono::nanoseconds kRetracePeriod{1'000'000'000 / 70};
+// A pass this many periods late (the process was stopped, say) restarts the
+// clock rather than racing to catch up.
+constexpr int kMaximumLag = 7;
 // Room left on the desktop for a window manager's frame and title bar.
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 48;
-constexpr int kMinimumScale = 2;
-// Vsync is trusted while presents over this many frames take at least
-// three quarters of the refresh interval on average.
-constexpr int kVsyncCheckFrames = 30;
+constexpr int kMinimumAutomaticScale = 2;
 // How often a retrace wait looks at input while it sleeps.
 constexpr std::chrono::milliseconds kWaitSlice{5};
 
 // Keys that reach the kit through key-down events rather than text input: the
 // control characters and the keys without a character code, by the names the
-// keyboard gives them their key texts under.
+// keyboard gives them their key texts under. F10 and F11 are the window's.
 struct NamedSdlKey {
   SDL_Scancode key;
   std::string_view name;
 };
 
-constexpr std::array<NamedSdlKey, 21> kNamedKeys = {{
+constexpr std::array<NamedSdlKey, 19> kNamedKeys = {{
     {SDL_SCANCODE_TAB, "tab"},
     {SDL_SCANCODE_ESCAPE, "esc"},
     {SDL_SCANCODE_RETURN, "enter"},
@@ -84,35 +89,57 @@ constexpr std::array<NamedSdlKey, 21> kNamedKeys = {{
     {SDL_SCANCODE_F7, "f7"},
     {SDL_SCANCODE_F8, "f8"},
     {SDL_SCANCODE_F9, "f9"},
-    {SDL_SCANCODE_F10, "f10"},
-    {SDL_SCANCODE_F11, "f11"},
     {SDL_SCANCODE_F12, "f12"},
 }};
 
-std::array<uint32_t, 256> ArgbPalette() {
-  std::array<uint32_t, 256> argb{};
-  const auto& vga = DefaultVgaPalette();
-  for (std::size_t i = 0; i < argb.size(); ++i) {
-    argb[i] = 0xFF000000u | (uint32_t{vga[i].r} << 16) | (uint32_t{vga[i].g} << 8) | vga[i].b;
+// The window's own keys, taken before the shell's.
+enum class WindowKey { None, Fullscreen, Aspect };
+
+WindowKey WindowKeyOf(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  if (code == SDL_SCANCODE_F11 || ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
+                                   (key.keysym.mod & KMOD_ALT) != 0)) {
+    return WindowKey::Fullscreen;
   }
-  return argb;
+  if (code == SDL_SCANCODE_F10) {
+    return WindowKey::Aspect;
+  }
+  return WindowKey::None;
 }
 
 // The largest whole factor whose window fits the usable desktop, at least 2.
-int ChooseScale() {
+int ChooseScale(bool aspect) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    return kMinimumScale;
+    return kMinimumAutomaticScale;
   }
-  const int across = (usable.w - kDecorationWidth) / kLayerWidth;
-  const int down = (usable.h - kDecorationHeight) / kLayerHeight;
-  return std::max(kMinimumScale, std::min(across, down));
+  const AreaSize one = PictureSize(1, aspect);
+  const int across = (usable.w - kDecorationWidth) / one.width;
+  const int down = (usable.h - kDecorationHeight) / one.height;
+  return std::max(kMinimumAutomaticScale, std::min(across, down));
+}
+
+// Why no display could be opened, in one line, with the way out.
+std::string NoDisplayLine() {
+  std::string cause;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
+    cause = "DISPLAY is not set";
+  } else {
+    cause = std::string("cannot open ") +
+            (display != nullptr && *display != '\0' ? std::string("display ") + display
+                                                    : std::string("Wayland display ") + wayland) +
+            " (" + SDL_GetError() + ")";
+  }
+  return "fexos: no display: " + cause + "; fexos-replay runs without one";
 }
 
 }  // namespace
 
 struct SdlHost::Impl {
-  Impl(MouseDriver& mouseRef, Keyboard& keysRef) : mouse(mouseRef), keys(keysRef) {
+  Impl(MouseDriver& mouseRef, Keyboard& keysRef, WindowOptions optionsValue)
+      : mouse(mouseRef), keys(keysRef), options(optionsValue) {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
@@ -133,43 +160,52 @@ struct SdlHost::Impl {
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   }
 
+  bool Connect();
   bool Open();
   void Close();
+  void Pace();
+  void Poll();
   void ReadSignals();
   void ReadEvents();
+  void TakeWindowKey(WindowKey key);
   void ReadPointer();
-  void Show();
-  void ShowWhenDue();
-  Clock::duration PacingInterval() const;
+  void Lay(SDL_Surface* windowSurface);
+  void ShowIfChanged();
 
   MouseDriver& mouse;
   Keyboard& keys;
+  WindowOptions options;
   sigset_t previousMask{};
   int signalFd = -1;
   const Clock::time_point epoch = Clock::now();
+  Clock::time_point nextPass{};
 
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's; SDL owns it
+  SDL_Surface* shadow = nullptr;   // ours, where the window's is not 32-bit
+  int windowScale = 1;             // the window's, kept while fullscreen
+  int areaWidth = 0;
+  int areaHeight = 0;
+  bool wholeArea = true;  // the next show sends the whole window, borders too
+  std::array<uint32_t, 256> pixelValues{};
+  PictureScaler scaler;
+  ShownFrame frame;
 
   const uint8_t* screen = nullptr;
-  bool pending = false;
-  std::array<uint8_t, kLayerBytes> withPointer{};
-  const std::array<uint32_t, 256> argb = ArgbPalette();
-
-  bool vsync = false;
-  Clock::duration refresh = kRetracePeriod;
-  Clock::time_point lastPresent{};
-  Clock::time_point vsyncCheckStart{};
-  int vsyncCheckCount = 0;
-
+  bool pointerInside = true;
+  bool heldButton = false;
   bool pressSeen = false;
 };
 
-bool SdlHost::Impl::Open() {
+bool SdlHost::Impl::Connect() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+    return true;
+  }
   // Our signalfd reads SIGINT and SIGTERM; SDL's handlers would only compete.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // The window surface goes straight to the display (X11's shared memory),
+  // not through an OpenGL texture: under software OpenGL that costs a core.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click on the window when it is not focused still reaches the desktop.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without a display SDL would fall back to drawing off screen, so only the
@@ -180,70 +216,72 @@ bool SdlHost::Impl::Open() {
         std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool SdlHost::Impl::Open() {
   // No display is an ordinary case with one line of its own on the console.
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!Connect()) {
     return false;
   }
-  const int scale = ChooseScale();
+  windowScale = options.scale > 0 ? options.scale : ChooseScale(options.aspect);
+  const AreaSize size = PictureSize(windowScale, options.aspect);
+  uint32_t flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            kLayerWidth * scale, kLayerHeight * scale, SDL_WINDOW_RESIZABLE);
-  if (window != nullptr) {
-    SDL_SetWindowMinimumSize(window, kLayerWidth, kLayerHeight);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr) {
-      renderer = SDL_CreateRenderer(window, -1, 0);
-    }
-  }
-  if (renderer != nullptr) {
-    SDL_RenderSetLogicalSize(renderer, kLayerWidth, kLayerHeight);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                kLayerWidth, kLayerHeight);
-  }
-  if (texture == nullptr) {
+                            size.width, size.height, flags);
+  if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     std::fprintf(stderr, "fexos: no window: %s\n", SDL_GetError());
     Close();
     return false;
   }
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  const AreaSize smallest = PictureSize(1, options.aspect);
+  SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  SDL_DisplayMode mode{};
-  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) {
-    refresh = std::chrono::nanoseconds{1'000'000'000 / mode.refresh_rate};
-  }
-  vsyncCheckCount = 0;
-
+  pointerInside = SDL_GetMouseFocus() == window;
   // The mode set leaves a black screen until the kit's first copy.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  lastPresent = Clock::now();
+  surface = nullptr;
+  Lay(SDL_GetWindowSurface(window));
+  SDL_UpdateWindowSurface(window);
   return true;
 }
 
 void SdlHost::Impl::Close() {
-  if (texture != nullptr) {
-    SDL_DestroyTexture(texture);
-    texture = nullptr;
-  }
-  if (renderer != nullptr) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+  if (shadow != nullptr) {
+    SDL_FreeSurface(shadow);
+    shadow = nullptr;
   }
   if (window != nullptr) {
     SDL_DestroyWindow(window);
     window = nullptr;
   }
-  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
+  surface = nullptr;
   screen = nullptr;
-  pending = false;
+}
+
+// Sleeps until the next tick of the 70 Hz clock; ticks count from the first
+// pass, so late passes are made up and the average stays 70 a second.
+void SdlHost::Impl::Pace() {
+  const Clock::time_point now = Clock::now();
+  if (nextPass == Clock::time_point{} || now - nextPass > kRetracePeriod * kMaximumLag) {
+    nextPass = now;
+    return;
+  }
+  nextPass += kRetracePeriod;
+  std::this_thread::sleep_until(nextPass);
+}
+
+void SdlHost::Impl::Poll() {
+  ReadSignals();
+  if (window == nullptr) {
+    return;
+  }
+  ReadEvents();
+  ReadPointer();
+  ShowIfChanged();
 }
 
 void SdlHost::Impl::ReadSignals() {
@@ -263,7 +301,14 @@ void SdlHost::Impl::ReadEvents() {
       case SDL_QUIT:
         keys.Push(std::string(kEscKey));
         break;
-      case SDL_KEYDOWN:
+      case SDL_KEYDOWN: {
+        const WindowKey windowKey = WindowKeyOf(event.key);
+        if (windowKey != WindowKey::None) {
+          if (event.key.repeat == 0) {
+            TakeWindowKey(windowKey);
+          }
+          break;
+        }
         for (const NamedSdlKey& k : kNamedKeys) {
           if (k.key == event.key.keysym.scancode) {
             keys.Push(*KeyTextForName(k.name));
@@ -271,6 +316,7 @@ void SdlHost::Impl::ReadEvents() {
           }
         }
         break;
+      }
       case SDL_TEXTINPUT:
         // Printable ASCII only: the keyboard hands out one byte per key.
         for (const char* c = event.text.text; *c != '\0'; ++c) {
@@ -285,9 +331,22 @@ void SdlHost::Impl::ReadEvents() {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          pending = screen != nullptr;
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_ENTER:
+            pointerInside = true;
+            break;
+          case SDL_WINDOWEVENT_LEAVE:
+            pointerInside = false;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+            wholeArea = true;
+            frame.Forget();
+            break;
+          default:
+            break;
         }
         break;
       default:
@@ -296,90 +355,136 @@ void SdlHost::Impl::ReadEvents() {
   }
 }
 
+void SdlHost::Impl::TakeWindowKey(WindowKey key) {
+  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (key == WindowKey::Fullscreen) {
+    // Desktop fullscreen keeps the display's mode; leaving it gives the
+    // window back its place and its size (4:3 or not, as it is now).
+    SDL_SetWindowFullscreen(window, fullscreen ? 0u : uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP});
+    if (fullscreen) {
+      const AreaSize size = PictureSize(windowScale, options.aspect);
+      SDL_SetWindowSize(window, size.width, size.height);
+    }
+  } else {
+    options.aspect = !options.aspect;
+    const AreaSize smallest = PictureSize(1, options.aspect);
+    SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+    if (!fullscreen) {
+      const AreaSize size = PictureSize(windowScale, options.aspect);
+      SDL_SetWindowSize(window, size.width, size.height);
+    }
+  }
+  // The next show finds the new size; until then the old layout stands.
+  surface = nullptr;
+}
+
 void SdlHost::Impl::ReadPointer() {
   int windowX = 0;
   int windowY = 0;
   const uint32_t buttons = SDL_GetMouseState(&windowX, &windowY);
-  float logicalX = 0;
-  float logicalY = 0;
-  SDL_RenderWindowToLogical(renderer, windowX, windowY, &logicalX, &logicalY);
-  const int x = std::clamp(static_cast<int>(std::floor(logicalX)), 0, kLayerWidth - 1);
-  const int y = std::clamp(static_cast<int>(std::floor(logicalY)), 0, kLayerHeight - 1);
+  // Window coordinates to the surface's pixels, where they differ (high DPI).
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  if (windowWidth > 0 && windowHeight > 0 && areaWidth > 0) {
+    windowX = static_cast<int>(static_cast<long long>(windowX) * areaWidth / windowWidth);
+    windowY = static_cast<int>(static_cast<long long>(windowY) * areaHeight / windowHeight);
+  }
+  const ScreenPoint point = ScreenPointAt(scaler.Layout(), windowX, windowY);
   // A press and release between two polls still counts as one pass with the
   // button down; the release shows in the next poll.
   const bool left = (buttons & SDL_BUTTON_LMASK) != 0 || pressSeen;
   pressSeen = false;
+  // The pointer leaves the picture with the host's; a held button keeps it,
+  // as the window then still follows the host pointer.
+  heldButton = buttons != 0;
+  mouse.Report(static_cast<int16_t>(2 * point.x), static_cast<int16_t>(point.y), left);
+}
 
-  const int16_t driverX = static_cast<int16_t>(2 * x);
-  const int16_t driverY = static_cast<int16_t>(y);
-  if (mouse.Visible() && (driverX != mouse.DriverX() || driverY != mouse.DriverY())) {
-    pending = screen != nullptr;
+// A new window size: the picture's place, black around, all of it sent next.
+void SdlHost::Impl::Lay(SDL_Surface* windowSurface) {
+  surface = windowSurface;
+  areaWidth = windowSurface->w;
+  areaHeight = windowSurface->h;
+  if (shadow != nullptr) {
+    SDL_FreeSurface(shadow);
+    shadow = nullptr;
   }
-  mouse.Report(driverX, driverY, left);
+  if (windowSurface->format->BytesPerPixel != 4) {
+    shadow = SDL_CreateRGBSurfaceWithFormat(0, areaWidth, areaHeight, 32, SDL_PIXELFORMAT_XRGB8888);
+  }
+  SDL_Surface* target = shadow != nullptr ? shadow : surface;
+  const auto& vga = DefaultVgaPalette();
+  for (std::size_t i = 0; i < pixelValues.size(); ++i) {
+    pixelValues[i] = SDL_MapRGB(target->format, vga[i].r, vga[i].g, vga[i].b);
+  }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  if (shadow != nullptr) {
+    SDL_FillRect(shadow, nullptr, 0);
+  }
+  scaler.SetLayout(FitPicture(areaWidth, areaHeight, options.aspect), options.aspect);
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
+    windowScale = scaler.Layout().scale;
+  }
+  wholeArea = true;
+  frame.Forget();
 }
 
-Clock::duration SdlHost::Impl::PacingInterval() const {
-  // With vsync the present itself waits for the refresh; our clock only keeps
-  // a pass from presenting twice in a row without waiting.
-  return vsync ? refresh / 2 : kRetracePeriod;
-}
-
-void SdlHost::Impl::Show() {
-  if (texture == nullptr || screen == nullptr) {
+void SdlHost::Impl::ShowIfChanged() {
+  if (screen == nullptr ||
+      (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+    // Nothing shows; what was shown is gone by the time it shows again.
+    frame.Forget();
     return;
   }
-  mouse.Composite(std::span<const uint8_t, kLayerBytes>(screen, kLayerBytes), withPointer);
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kLayerHeight; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-      const uint8_t* source = withPointer.data() + y * kLayerWidth;
-      for (int x = 0; x < kLayerWidth; ++x) {
-        row[x] = argb[source[x]];
-      }
-    }
-    SDL_UnlockTexture(texture);
-  }
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
-  pending = false;
-  lastPresent = Clock::now();
-
-  if (vsync) {
-    // Some hosts claim vsync and present at once; pace those ourselves.
-    if (vsyncCheckCount == 0) {
-      vsyncCheckStart = lastPresent;
-    }
-    if (++vsyncCheckCount > kVsyncCheckFrames) {
-      vsync = lastPresent - vsyncCheckStart >= refresh * kVsyncCheckFrames * 3 / 4;
-      vsyncCheckCount = 0;
-    }
-  }
-}
-
-void SdlHost::Impl::ShowWhenDue() {
-  if (!pending) {
+  SDL_Surface* current = SDL_GetWindowSurface(window);
+  if (current == nullptr) {
     return;
   }
-  const Clock::time_point due = lastPresent + PacingInterval();
-  std::this_thread::sleep_until(due);
-  Show();
+  if (current != surface || current->w != areaWidth || current->h != areaHeight) {
+    Lay(current);
+  }
+  const bool pointerDrawn = pointerInside || heldButton;
+  if (!frame.Update(std::span<const uint8_t, kLayerBytes>(screen, kLayerBytes), mouse,
+                    pointerDrawn)) {
+    return;
+  }
+  SDL_Surface* target = shadow != nullptr ? shadow : surface;
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+    return;
+  }
+  const PictureScaler::AreaRows rows = scaler.Draw(
+      frame.Picture(), pixelValues, static_cast<uint32_t*>(target->pixels), target->pitch,
+      areaWidth, areaHeight, frame.FirstChangedRow(), frame.LastChangedRow());
+  if (SDL_MUSTLOCK(target)) {
+    SDL_UnlockSurface(target);
+  }
+  const PictureRect& picture = scaler.Layout();
+  const int left = std::max(picture.x, 0);
+  SDL_Rect changed{left, rows.first, std::min(picture.width, areaWidth - left), rows.count};
+  if (shadow != nullptr) {
+    SDL_BlitSurface(shadow, &changed, surface, &changed);
+  }
+  if (wholeArea) {
+    SDL_UpdateWindowSurface(window);
+    wholeArea = false;
+  } else if (rows.count > 0) {
+    SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+  }
 }
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>(mouse_, keyboard_)) {}
+SdlHost::SdlHost(WindowOptions options)
+    : impl_(std::make_unique<Impl>(mouse_, keyboard_, options)) {}
 
 SdlHost::~SdlHost() = default;
 
+std::string SdlHost::ConnectDisplay() {
+  return impl_->Connect() ? std::string() : NoDisplayLine();
+}
+
 void SdlHost::PollInput() {
-  impl_->ReadSignals();
-  if (impl_->window == nullptr) {
-    return;
-  }
-  impl_->ReadEvents();
-  impl_->ReadPointer();
-  impl_->ShowWhenDue();
+  impl_->Pace();
+  impl_->Poll();
 }
 
 bool SdlHost::OpenDisplay() {
@@ -394,14 +499,8 @@ void SdlHost::CloseDisplay() {
 }
 
 void SdlHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
+  // Shown at the next poll, if the picture then differs from the one shown.
   impl_->screen = screen.data();
-  impl_->pending = true;
-  // While the pointer is hidden the kit is between HidePointer and ShowPointer:
-  // showing that frame would make the pointer flicker.
-  if (impl_->window != nullptr && mouse_.Visible() &&
-      Clock::now() - impl_->lastPresent >= impl_->PacingInterval()) {
-    impl_->Show();
-  }
 }
 
 void SdlHost::WaitRetraces(int n) {
@@ -410,7 +509,7 @@ void SdlHost::WaitRetraces(int n) {
   const auto begun = (now - impl_->epoch) / kRetracePeriod;
   const Clock::time_point end = impl_->epoch + kRetracePeriod * (begun + std::max(n, 0));
   do {
-    PollInput();
+    impl_->Poll();
     std::this_thread::sleep_until(std::min(end, Clock::now() + kWaitSlice));
   } while (Clock::now() < end);
 }

@@ -3,18 +3,24 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
+#include "hosts/sdl/WindowOptions.h"
 #include "pc/Host.h"
 
 namespace fex {
 
 // The real PC: an SDL2 window titled "FEX OS V0.1" showing the 320 x 200 screen
 // scaled by a whole factor, the host mouse and keyboard feeding the emulated
-// ones, and presentation paced to the display. The only file that sees SDL.
+// ones, and the passes paced to the display's 70 Hz. The only file that sees SDL.
 class SdlHost : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(WindowOptions options = {});
   ~SdlHost() override;
+
+  // Connects to the display before anything else runs; empty when it worked,
+  // else the one line that says why not.
+  std::string ConnectDisplay();
 
   MachineDescription Machine() const override { return {}; }
   void PollInput() override;

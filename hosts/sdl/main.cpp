@@ -1,6 +1,13 @@
-// fexos: the desktop in a real window. Started without arguments, as from the
-// DOS prompt; ends with Esc (or the window's close button, Ctrl+C, SIGTERM).
+// fexos: the desktop in a real window. The shell itself is started without
+// arguments, as from the DOS prompt; the options are the window's. Ends with
+// Esc (or the window's close button, Ctrl+C, SIGTERM).
 
+#include <cstdio>
+#include <iostream>
+#include <span>
+#include <string>
+
+#include "hosts/sdl/CommandLine.h"
 #include "hosts/sdl/SdlHost.h"
 #include "hosts/sdl/TerminalConsole.h"
 #include "pc/DataFolder.h"
@@ -9,8 +16,27 @@
 #include "pc/Platform.h"
 #include "shell/Shell.h"
 
-int main() {
-  fex::SdlHost host;
+namespace {
+
+constexpr int kNoDisplayExitCode = 1;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* const* arguments = argv;
+  fex::CommandLine commandLine;
+  const fex::CommandLineVerdict verdict = fex::ReadCommandLine(
+      std::span(arguments, static_cast<std::size_t>(argc)), commandLine, std::cout, std::cerr);
+  if (!verdict.run) {
+    return verdict.exitCode;
+  }
+
+  fex::SdlHost host(commandLine.window);
+  // Before the start-up lines and their pause: without a display there is no run.
+  if (const std::string noDisplay = host.ConnectDisplay(); !noDisplay.empty()) {
+    std::fprintf(stderr, "%s\n", noDisplay.c_str());
+    return kNoDisplayExitCode;
+  }
   fex::Kit kit(host);
   fex::TerminalConsole console;
   fex::DosDrive drive(fex::ShippedDriveD());

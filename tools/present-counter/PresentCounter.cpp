@@ -21,7 +21,7 @@ struct Counters {
 };
 
 Counters* Shared() {
-  static Counters* const counters = [] () -> Counters* {
+  static Counters* const counters = []() -> Counters* {
     const char* path = std::getenv("FEXOS_PRESENT_COUNTS");
     if (path == nullptr) {
       return nullptr;

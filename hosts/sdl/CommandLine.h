@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+
+#include "hosts/sdl/WindowOptions.h"
+
+namespace fex {
+
+// What fexos's command line asks for. The shell itself takes no options;
+// these are the window's and the program's own.
+struct CommandLine {
+  WindowOptions window;
+};
+
+// Whether fexos goes on to run, or ends at once with exitCode (after --help,
+// --version, or an option it does not know or a value it cannot take).
+struct CommandLineVerdict {
+  bool run = true;
+  int exitCode = 0;
+};
+
+// Reads argv (argv[0] is the program). --help and --version print on out; a
+// mistake prints one line naming it, then the usage, on err and gives exit code 2.
+CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLine& into,
+                                   std::ostream& out, std::ostream& err);
+
+}  // namespace fex

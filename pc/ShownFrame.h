@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "pc/LayerGeometry.h"
+#include "pc/MouseDriver.h"
+
+namespace fex {
+
+// The picture on the display, as last shown: the screen with the pointer over
+// it. A host shows a new frame only when the picture it would show differs
+// from this one, so a desktop where nothing moves costs no presentation.
+class ShownFrame {
+ public:
+  // Composes the picture that would be shown now (the pointer drawn when
+  // `pointerDrawn` and the driver shows it). True when it differs from the one
+  // last shown, or the display lost it (Forget): it is then the shown one and
+  // ChangedRows() says which rows differ.
+  bool Update(std::span<const uint8_t, kLayerBytes> screen, const MouseDriver& mouse,
+              bool pointerDrawn);
+  // The display lost what it showed (exposed, resized, restored): the next
+  // Update shows the whole picture.
+  void Forget() { forgotten_ = true; }
+
+  const std::array<uint8_t, kLayerBytes>& Picture() const { return shown_; }
+  int FirstChangedRow() const { return firstChanged_; }
+  int LastChangedRow() const { return lastChanged_; }
+
+ private:
+  std::array<uint8_t, kLayerBytes> shown_{};
+  std::array<uint8_t, kLayerBytes> next_{};
+  bool forgotten_ = true;
+  int firstChanged_ = 0;
+  int lastChanged_ = kLayerHeight - 1;
+};
+
+}  // namespace fex

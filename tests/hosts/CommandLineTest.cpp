@@ -1,0 +1,104 @@
+#include "hosts/sdl/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fex {
+namespace {
+
+struct Outcome {
+  CommandLineVerdict verdict;
+  CommandLine line;
+  std::string out;
+  std::string err;
+};
+
+Outcome Read(std::initializer_list<const char*> arguments) {
+  std::vector<const char*> argv{"fexos"};
+  argv.insert(argv.end(), arguments);
+  Outcome outcome;
+  std::ostringstream out;
+  std::ostringstream err;
+  outcome.verdict = ReadCommandLine(argv, outcome.line, out, err);
+  outcome.out = out.str();
+  outcome.err = err.str();
+  return outcome;
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+struct OptionsCase {
+  std::initializer_list<const char*> arguments;
+  WindowOptions expected;
+};
+
+TEST(CommandLine, TheWindowsOptionsSetItsStart) {
+  const OptionsCase cases[] = {
+      {{}, {0, false, false}},
+      {{"--scale", "1"}, {1, false, false}},
+      {{"--scale=10"}, {10, false, false}},
+      {{"--fullscreen"}, {0, true, false}},
+      {{"--aspect", "--scale", "4"}, {4, false, true}},
+      {{"--fullscreen", "--aspect"}, {0, true, true}},
+  };
+  for (const OptionsCase& c : cases) {
+    const Outcome o = Read(c.arguments);
+    const std::string shown = o.err.empty() ? "" : FirstLine(o.err);
+    EXPECT_TRUE(o.verdict.run) << shown;
+    EXPECT_EQ(o.line.window.scale, c.expected.scale) << shown;
+    EXPECT_EQ(o.line.window.fullscreen, c.expected.fullscreen);
+    EXPECT_EQ(o.line.window.aspect, c.expected.aspect);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "");
+  }
+}
+
+TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEnd) {
+  for (const char* help : {"--help", "-h"}) {
+    const Outcome o = Read({help});
+    EXPECT_FALSE(o.verdict.run);
+    EXPECT_EQ(o.verdict.exitCode, 0);
+    EXPECT_NE(o.out.find("Usage: fexos"), std::string::npos);
+    for (const char* named : {"--scale", "--fullscreen", "--aspect", "Alt+Enter", "F11", "F10"}) {
+      EXPECT_NE(o.out.find(named), std::string::npos) << named;
+    }
+    EXPECT_EQ(o.err, "");
+  }
+  const Outcome version = Read({"--version"});
+  EXPECT_FALSE(version.verdict.run);
+  EXPECT_EQ(version.verdict.exitCode, 0);
+  EXPECT_EQ(version.out, "fexos 0.1\n");
+}
+
+struct MistakeCase {
+  std::initializer_list<const char*> arguments;
+  const char* named;  // what the first line must name
+};
+
+TEST(CommandLine, AMistakeIsOneLineNamingItThenTheUsageAndExitCode2) {
+  const MistakeCase cases[] = {
+      {{"--bogus"}, "--bogus"},       {{"-x"}, "-x"},
+      {{"stray"}, "stray"},           {{"--scale", "0"}, "--scale"},
+      {{"--scale", "11"}, "--scale"}, {{"--scale", "three"}, "--scale"},
+      {{"--scale"}, "--scale"},       {{"--fullscreen", "--nope"}, "--nope"},
+  };
+  for (const MistakeCase& c : cases) {
+    const Outcome o = Read(c.arguments);
+    EXPECT_FALSE(o.verdict.run) << c.named;
+    EXPECT_EQ(o.verdict.exitCode, 2) << c.named;
+    EXPECT_EQ(o.out, "") << c.named;
+    const std::string first = FirstLine(o.err);
+    EXPECT_EQ(first.rfind("fexos: ", 0), 0u) << first;
+    EXPECT_NE(first.find(c.named), std::string::npos) << first;
+    EXPECT_NE(o.err.find("Usage: fexos", first.size()), std::string::npos) << c.named;
+  }
+}
+
+}  // namespace
+}  // namespace fex
