@@ -39,6 +39,7 @@ format-check: deps
 # fexos in a real window under Xvfb, ended by an Esc sent with xdotool.
 smoke: build
 	tools/smoke-test $(BUILD)/bin/fexos $(BUILD)/smoke
+	tools/smoke-faults $(BUILD)/bin/fexos $(BUILD)/smoke-faults
 
 bench: build
 	$(BUILD)/bin/fexos-bench

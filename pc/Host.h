@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "pc/Keyboard.h"
 #include "pc/LayerGeometry.h"
@@ -33,13 +34,25 @@ class Host {
   // The span stays valid until CloseDisplay.
   virtual void Present(std::span<const uint8_t, kLayerBytes> screen) = 0;
 
-  // Returns once n vertical retraces of the 70 Hz display have begun.
+  // Returns once n vertical retraces of the 70 Hz display have begun, or
+  // at once when a stop is requested.
   virtual void WaitRetraces(int n) = 0;
   virtual int32_t SecondsSinceMidnight() = 0;
+
+  // The run was asked from outside the PC to end (Ctrl+C, SIGTERM, the
+  // terminal closed, the window closed). It stays asked; it also reaches the
+  // shell as an Esc key, so a running desktop ends through its shutdown,
+  // while start-up looks here after its pause and opens no window.
+  bool StopRequested() const { return stopRequested_; }
+  void RequestStop() {
+    stopRequested_ = true;
+    keyboard_.Push(std::string(kEscKey));
+  }
 
  protected:
   MouseDriver mouse_;
   Keyboard keyboard_;
+  bool stopRequested_ = false;
 };
 
 }  // namespace fex

@@ -11,8 +11,9 @@ class Shell {
  public:
   explicit Shell(Platform& platform) : system_(platform) {}
 
-  // Start-up up to the main loop. False when it failed: the message is on the
-  // console, the kit is closed, and ExitCode() is the process's exit code.
+  // Start-up up to the main loop. False when it failed (the message is on the
+  // console) or a stop was requested during its pause; the kit is then closed,
+  // and ExitCode() is the process's exit code (0 after a stop).
   bool StartUp();
   // One pass of the main loop. False when the pass read Esc.
   bool RunPass();

@@ -90,6 +90,13 @@ bool Shell::StartUp() {
   }
 
   kit.WaitRetrace(kStartUpRetraces);
+  // Asked to end during the pause (Ctrl+C, SIGTERM): end at once, as a
+  // shutdown does, without opening a window for a single pass.
+  if (platform.host.StopRequested()) {
+    kit.CloseKit();
+    exitCode_ = 0;
+    return false;
+  }
   if (!kit.EnterGraphicsMode()) {
     return fail(kNoDisplay);
   }

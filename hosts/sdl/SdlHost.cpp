@@ -17,16 +17,13 @@
 // Input goes the other way: host pointer position (in screen pixels) and left
 // button into the mouse driver, keys into the keyboard as DOS key texts; the
 // window's own keys (fullscreen, aspect) never reach the shell. The close
-// button, SIGINT and SIGTERM all become an Esc key, so the shell's own
-// shutdown runs. The signals are read from a signalfd, so they are caught also
-// while no window (and no SDL) is open, without a handler writing a global.
+// button becomes an Esc key; SIGINT, SIGTERM, SIGHUP (StopSignals) and the
+// window destroyed from outside (X11Watch) become a stop request, an Esc key
+// too that also ends a wait at once, so the shell's own shutdown runs.
 
 #include "hosts/sdl/SdlHost.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -40,6 +37,8 @@
 
 #include "hosts/sdl/PictureLayout.h"
 #include "hosts/sdl/PictureScaler.h"
+#include "hosts/sdl/StopSignals.h"
+#include "hosts/sdl/X11Watch.h"
 #include "pc/KeyNames.h"
 #include "pc/Palette.h"
 #include "pc/ShownFrame.h"
@@ -138,26 +137,17 @@ std::string NoDisplayLine() {
 }  // namespace
 
 struct SdlHost::Impl {
-  Impl(MouseDriver& mouseRef, Keyboard& keysRef, WindowOptions optionsValue)
-      : mouse(mouseRef), keys(keysRef), options(optionsValue) {
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    sigprocmask(SIG_BLOCK, &stopSignals, &previousMask);
-    signalFd = signalfd(-1, &stopSignals, SFD_NONBLOCK | SFD_CLOEXEC);
-  }
+  Impl(Host& hostRef, MouseDriver& mouseRef, Keyboard& keysRef, WindowOptions optionsValue)
+      : host(hostRef), mouse(mouseRef), keys(keysRef), options(optionsValue) {}
 
   ~Impl() {
     Close();
-    SDL_Quit();
-    // Take any signal that came after the last poll, or unblocking it below
-    // would end the process by it rather than by our own shutdown.
-    ReadSignals();
-    if (signalFd >= 0) {
-      close(signalFd);
+    // With the display lost, SDL's teardown would meet the dead connection
+    // (on its second connection too, whose handler exits); the process is
+    // about to end and is left to free it.
+    if (!x11.DisplayLost()) {
+      SDL_Quit();
     }
-    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   }
 
   bool Connect();
@@ -172,11 +162,16 @@ struct SdlHost::Impl {
   void Lay(SDL_Surface* windowSurface);
   void ShowIfChanged();
 
+  Host& host;
   MouseDriver& mouse;
   Keyboard& keys;
   WindowOptions options;
-  sigset_t previousMask{};
-  int signalFd = -1;
+  // Before SDL starts, so that its threads start with the signals blocked.
+  StopSignals stopSignals;
+  int stopsSeen = 0;
+  X11Watch x11;
+  // The window or the display went away under us: nothing is drawn any more.
+  bool gone = false;
   const Clock::time_point epoch = Clock::now();
   Clock::time_point nextPass{};
 
@@ -201,7 +196,7 @@ bool SdlHost::Impl::Connect() {
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
     return true;
   }
-  // Our signalfd reads SIGINT and SIGTERM; SDL's handlers would only compete.
+  // StopSignals reads SIGINT, SIGTERM and SIGHUP; SDL's handlers would only compete.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface goes straight to the display (X11's shared memory),
   // not through an OpenGL texture: under software OpenGL that costs a core.
@@ -242,6 +237,8 @@ bool SdlHost::Impl::Open() {
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   pointerInside = SDL_GetMouseFocus() == window;
+  x11.Attach(window);
+  gone = false;
   // The mode set leaves a black screen until the kit's first copy.
   surface = nullptr;
   Lay(SDL_GetWindowSurface(window));
@@ -254,10 +251,11 @@ void SdlHost::Impl::Close() {
     SDL_FreeSurface(shadow);
     shadow = nullptr;
   }
-  if (window != nullptr) {
+  if (window != nullptr && !x11.DisplayLost()) {
     SDL_DestroyWindow(window);
-    window = nullptr;
+    x11.Detach();
   }
+  window = nullptr;
   surface = nullptr;
   screen = nullptr;
 }
@@ -280,17 +278,18 @@ void SdlHost::Impl::Poll() {
     return;
   }
   ReadEvents();
+  if (x11.DisplayLost() && !gone) {
+    gone = true;
+    host.RequestStop();
+  }
   ReadPointer();
   ShowIfChanged();
 }
 
 void SdlHost::Impl::ReadSignals() {
-  if (signalFd < 0) {
-    return;
-  }
-  signalfd_siginfo info{};
-  while (read(signalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-    keys.Push(std::string(kEscKey));
+  stopSignals.Arrived();
+  for (; stopsSeen < stopSignals.Count(); ++stopsSeen) {
+    host.RequestStop();
   }
 }
 
@@ -298,6 +297,12 @@ void SdlHost::Impl::ReadEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
+      case SDL_SYSWMEVENT:
+        if (x11.WindowDestroyed(event)) {
+          gone = true;
+          host.RequestStop();
+        }
+        break;
       case SDL_QUIT:
         keys.Push(std::string(kEscKey));
         break;
@@ -431,7 +436,7 @@ void SdlHost::Impl::Lay(SDL_Surface* windowSurface) {
 }
 
 void SdlHost::Impl::ShowIfChanged() {
-  if (screen == nullptr ||
+  if (screen == nullptr || gone ||
       (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     // Nothing shows; what was shown is gone by the time it shows again.
     frame.Forget();
@@ -474,7 +479,7 @@ void SdlHost::Impl::ShowIfChanged() {
 }
 
 SdlHost::SdlHost(WindowOptions options)
-    : impl_(std::make_unique<Impl>(mouse_, keyboard_, options)) {}
+    : impl_(std::make_unique<Impl>(*this, mouse_, keyboard_, options)) {}
 
 SdlHost::~SdlHost() = default;
 
@@ -510,8 +515,15 @@ void SdlHost::WaitRetraces(int n) {
   const Clock::time_point end = impl_->epoch + kRetracePeriod * (begun + std::max(n, 0));
   do {
     impl_->Poll();
+    if (StopRequested()) {
+      return;
+    }
     std::this_thread::sleep_until(std::min(end, Clock::now() + kWaitSlice));
   } while (Clock::now() < end);
+}
+
+bool SdlHost::DisplayLost() const {
+  return impl_->x11.DisplayLost();
 }
 
 int32_t SdlHost::SecondsSinceMidnight() {

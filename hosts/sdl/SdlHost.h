@@ -30,6 +30,10 @@ class SdlHost : public Host {
   void WaitRetraces(int n) override;
   int32_t SecondsSinceMidnight() override;
 
+  // The connection to the display was lost during the run (the X server
+  // ended); the run has then ended through the shutdown, and fexos says so.
+  bool DisplayLost() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -1,6 +1,7 @@
 // fexos: the desktop in a real window. The shell itself is started without
 // arguments, as from the DOS prompt; the options are the window's. Ends with
-// Esc (or the window's close button, Ctrl+C, SIGTERM).
+// Esc (or the window's close button, Ctrl+C, SIGTERM, SIGHUP, the window
+// destroyed from outside), exit code 0; when the display is lost, 1.
 
 #include <cstdio>
 #include <iostream>
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kNoDisplayExitCode = 1;
+constexpr int kDisplayLostExitCode = 1;
 
 }  // namespace
 
@@ -42,5 +44,10 @@ int main(int argc, char** argv) {
   fex::DosDrive drive(fex::ShippedDriveD());
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
-  return shell.Run();
+  const int exitCode = shell.Run();
+  if (host.DisplayLost()) {
+    std::fputs("fexos: the connection to the display was lost\n", stderr);
+    return kDisplayLostExitCode;
+  }
+  return exitCode;
 }

@@ -228,6 +228,20 @@ TEST(StartUp, WithoutADisplayItPrintsOneLineAndExitsWithOne) {
   EXPECT_EQ(pc.host.RetracesWaited(), 120) << "the pause comes before the mode switch";
 }
 
+// Ctrl+C or SIGTERM while the start-up lines are shown: the run ends as a
+// shutdown does, and no window opens for the Esc the stop also queued.
+TEST(StartUp, AStopRequestedBeforeTheModeSwitchEndsWithZeroAndNoDisplay) {
+  Pc pc;
+  pc.host.RequestStop();
+  EXPECT_FALSE(pc.shell.StartUp());
+  EXPECT_EQ(pc.shell.ExitCode(), 0);
+  EXPECT_EQ(pc.console.Row(3), kMouseFound);
+  EXPECT_EQ(pc.console.Row(4), "");
+  EXPECT_FALSE(pc.kit.Initialised());
+  EXPECT_FALSE(pc.kit.InGraphicsMode());
+  EXPECT_FALSE(pc.host.DisplayOpen());
+}
+
 TEST(StartUp, LeavesTheDesktopWithTwoProgramsAndTheArrowPointer) {
   Pc pc;
   pc.host.SetTimeOfDay(45296);  // 12:34:56
