@@ -1,0 +1,235 @@
+// The PC behind a web page. The flow through this file:
+//
+//   kit's screen (320 x 200 palette indices)
+//     -> MouseDriver::Composite draws the pointer over a copy
+//     -> the default VGA palette turns each index into RGBA
+//     -> putImageData puts it in the canvas's own 320 x 200 pixels; the page's
+//        style scales the canvas by a whole factor, nearest neighbour.
+//
+// The shell's main loop runs as it does natively, one pass after another.
+// The program is built with Asyncify, so a wait here hands the tab back to
+// the browser and resumes later: once a pass, PollInput waits for the next
+// tick of a 70 Hz clock and shows the frame the last pass drew. A hidden tab
+// waits until it is shown again, so it runs no passes at all.
+//
+// Input goes the other way: listeners on the page note the pointer position
+// (in screen pixels), the left button and the keys pressed; PollInput takes
+// them once a pass, as a PC's driver would be read.
+
+#include "hosts/web/WebHost.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "hosts/web/DomKeys.h"
+#include "platform/Palette.h"
+
+namespace fex {
+namespace {
+
+constexpr double kRetracePeriodMs = 1000.0 / 70;
+
+// What TakePointer reports.
+constexpr int kPointerSeen = 1;
+constexpr int kLeftDown = 2;
+
+// The bodies below are JavaScript, which clang-format would break.
+// clang-format off
+
+// The page's mouse and keyboard, noted by listeners until PollInput takes
+// them. The pointer counts only once it has been over the canvas (or is held
+// after a press on it); moves outside while the button is held are clamped
+// to the screen's edge, and a release anywhere ends the press. Keys count
+// while the canvas has the focus; those with Ctrl, Alt or Meta are the
+// browser's, and the function keys keep their browser meaning as well.
+EM_JS(void, InstallInput, (), {
+  const canvas = document.getElementById('screen');
+  const input = {x: 0, y: 0, seen: false, held: false, pressed: false, keys: []};
+  Module.fexInput = input;
+  const place = (e) => {
+    const r = canvas.getBoundingClientRect();
+    if (r.width == 0 || r.height == 0) return;
+    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
+    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    const inside = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
+    if (!inside && !input.held) return;
+    input.x = Math.min(Math.max(x, 0), canvas.width - 1);
+    input.y = Math.min(Math.max(y, 0), canvas.height - 1);
+    input.seen = true;
+  };
+  canvas.addEventListener('mousedown', (e) => {
+    if (e.button != 0) return;
+    e.preventDefault();
+    canvas.focus();
+    input.held = true;
+    input.pressed = true;
+    place(e);
+  });
+  window.addEventListener('mousemove', (e) => {
+    if ((e.buttons & 1) == 0) input.held = false;
+    place(e);
+  });
+  window.addEventListener('mouseup', (e) => {
+    if (e.button != 0) return;
+    place(e);
+    input.held = false;
+  });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  canvas.addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    input.keys.push(e.key);
+    const number = e.key.slice(1);
+    const functionKey = e.key[0] == 'F' && number.length > 0 && String(Number(number)) == number;
+    if (!functionKey) e.preventDefault();
+  });
+});
+
+// The pointer in screen pixels into x and y; kPointerSeen and kLeftDown as
+// bits. A press and release between two reads still count as one read with
+// the button down.
+EM_JS(int, TakePointer, (int* x, int* y), {
+  const input = Module.fexInput;
+  HEAP32[x >> 2] = input.x;
+  HEAP32[y >> 2] = input.y;
+  const state = (input.seen ? 1 : 0) | (input.held || input.pressed ? 2 : 0);
+  input.pressed = false;
+  return state;
+});
+
+// The next key's KeyboardEvent.key into name; -1 when no key waits.
+EM_JS(int, TakeKey, (char* name, int size), {
+  const key = Module.fexInput.keys.shift();
+  if (key === undefined) return -1;
+  stringToUTF8(key, name, size);
+  return 0;
+});
+
+EM_JS(void, ShowGraphicsMode, (bool graphics), {
+  const canvas = document.getElementById('screen');
+  document.getElementById('console').hidden = graphics;
+  canvas.hidden = !graphics;
+  document.body.dataset.mode = graphics ? 'graphics' : 'text';
+  if (graphics) canvas.focus();
+});
+
+EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height), {
+  const canvas = document.getElementById('screen');
+  if (!Module.fexContext) Module.fexContext = canvas.getContext('2d', {alpha: false});
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  Module.fexContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  Module.fexFrames = (Module.fexFrames || 0) + 1;
+});
+
+// Resolves at the page clock's time due (ms), or at once when it has passed;
+// in a hidden tab only once the tab is shown again.
+EM_ASYNC_JS(void, WaitUntil, (double due), {
+  if (document.hidden) {
+    await new Promise((resolve) => document.addEventListener('visibilitychange', resolve, {once: true}));
+    return;
+  }
+  await new Promise((resolve) => setTimeout(resolve, Math.max(0, due - performance.now())));
+});
+
+// clang-format on
+
+std::array<uint32_t, 256> RgbaPalette() {
+  // ImageData's bytes are R, G, B, A in memory order: little-endian words.
+  std::array<uint32_t, 256> rgba{};
+  const auto& vga = DefaultVgaPalette();
+  for (std::size_t i = 0; i < rgba.size(); ++i) {
+    rgba[i] = 0xFF000000u | (uint32_t{vga[i].b} << 16) | (uint32_t{vga[i].g} << 8) | vga[i].r;
+  }
+  return rgba;
+}
+
+}  // namespace
+
+WebHost::WebHost(MachineDescription machine, std::optional<int32_t> secondsSinceMidnight)
+    : machine_(machine),
+      fixedTime_(secondsSinceMidnight),
+      epoch_(emscripten_get_now()),
+      nextFrame_(epoch_) {
+  InstallInput();
+}
+
+void WebHost::PollInput() {
+  // One pass a tick: every pass polls once, so this is the loop's only wait.
+  WaitUntil(nextFrame_);
+  const double now = emscripten_get_now();
+  nextFrame_ += kRetracePeriodMs;
+  if (nextFrame_ < now) {
+    // Behind (a hidden tab, a slow pass): start the clock again from now.
+    nextFrame_ = now + kRetracePeriodMs;
+  }
+  ReadInput();
+  if (pending_) {
+    Show();
+  }
+}
+
+void WebHost::ReadInput() {
+  int x = 0;
+  int y = 0;
+  const int state = TakePointer(&x, &y);
+  if ((state & kPointerSeen) != 0) {
+    mouse_.Report(static_cast<int16_t>(2 * x), static_cast<int16_t>(y), (state & kLeftDown) != 0);
+  }
+  std::array<char, 32> name{};
+  while (TakeKey(name.data(), static_cast<int>(name.size())) == 0) {
+    if (auto text = KeyTextForDomKey(name.data())) {
+      keyboard_.Push(std::move(*text));
+    }
+  }
+}
+
+bool WebHost::OpenDisplay() {
+  displayOpen_ = true;
+  ShowGraphicsMode(true);
+  return true;
+}
+
+void WebHost::CloseDisplay() {
+  displayOpen_ = false;
+  screen_ = nullptr;
+  pending_ = false;
+  ShowGraphicsMode(false);
+}
+
+void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
+  // Shown at the next tick; the kit may hide the pointer meanwhile, and a
+  // frame shown then would make it flicker.
+  screen_ = screen.data();
+  pending_ = displayOpen_;
+}
+
+void WebHost::Show() {
+  static_assert(kLayerBytes == kLayerWidth * kLayerHeight);
+  mouse_.Composite(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), withPointer_);
+  static const std::array<uint32_t, 256> kRgba = RgbaPalette();
+  std::transform(withPointer_.begin(), withPointer_.end(), rgba_.begin(),
+                 [](uint8_t index) { return kRgba[index]; });
+  PutScreen(rgba_.data(), kLayerWidth, kLayerHeight);
+  pending_ = false;
+}
+
+void WebHost::WaitRetraces(int n) {
+  // Retraces begin on a 70 Hz grid; the wait ends at the n-th one from now.
+  const double begun = std::floor((emscripten_get_now() - epoch_) / kRetracePeriodMs);
+  WaitUntil(epoch_ + kRetracePeriodMs * (begun + std::max(n, 0)));
+}
+
+int32_t WebHost::SecondsSinceMidnight() {
+  if (fixedTime_) {
+    return *fixedTime_;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+}  // namespace fex

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/Host.h"
+
+namespace fex {
+
+// The PC in a browser tab: the page's <canvas id="screen"> is the display,
+// the page's mouse and keyboard feed the emulated ones, and the main loop is
+// held to a 70 Hz clock. The only file with the page's JavaScript for them.
+class WebHost : public Host {
+ public:
+  // secondsSinceMidnight fixes the clock the shell seeds from; without it
+  // the browser's local time of day.
+  WebHost(MachineDescription machine, std::optional<int32_t> secondsSinceMidnight);
+
+  MachineDescription Machine() const override { return machine_; }
+  void PollInput() override;
+  bool OpenDisplay() override;
+  void CloseDisplay() override;
+  void Present(std::span<const uint8_t, kLayerBytes> screen) override;
+  void WaitRetraces(int n) override;
+  int32_t SecondsSinceMidnight() override;
+
+ private:
+  void ReadInput();
+  void Show();
+
+  MachineDescription machine_;
+  std::optional<int32_t> fixedTime_;
+  double epoch_;     // ms, the page's clock
+  double nextFrame_;  // ms, when the next pass may show its frame
+  bool displayOpen_ = false;
+  const uint8_t* screen_ = nullptr;
+  bool pending_ = false;
+  std::array<uint8_t, kLayerBytes> withPointer_{};
+  std::array<uint32_t, kLayerBytes> rgba_{};
+};
+
+}  // namespace fex
