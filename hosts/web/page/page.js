@@ -10,14 +10,23 @@ var Module = {
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('screen');
 
-  // Whole device pixels per screen pixel, so no pixel is blurred or uneven.
+  // Whole device pixels per screen pixel, and the canvas's corner on a whole
+  // device pixel, so that no pixel is blurred or uneven and a pointer
+  // position maps to one screen pixel.
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const across = Math.floor((stage.clientWidth * ratio) / canvas.width);
-    const down = Math.floor((stage.clientHeight * ratio) / canvas.height);
+    const room = stage.getBoundingClientRect();
+    const across = Math.floor((room.width * ratio) / canvas.width);
+    const down = Math.floor((room.height * ratio) / canvas.height);
     const scale = Math.max(1, Math.min(across, down));
-    canvas.style.width = (canvas.width * scale) / ratio + 'px';
-    canvas.style.height = (canvas.height * scale) / ratio + 'px';
+    const width = canvas.width * scale;
+    const height = canvas.height * scale;
+    const left = Math.round(room.left * ratio + (room.width * ratio - width) / 2);
+    const top = Math.round(room.top * ratio + Math.max(0, room.height * ratio - height) / 2);
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.style.left = left / ratio - room.left + 'px';
+    canvas.style.top = top / ratio - room.top + 'px';
     canvas.dataset.scale = scale;
   }
   window.addEventListener('resize', fit);

@@ -1,0 +1,222 @@
+// What the browser tests share: a static server for the site on 127.0.0.1, the
+// page in headless Chromium played from a replay script's commands with real
+// mouse and key events, and the same script run by fexos-replay, so the two
+// pictures can be compared pixel for pixel.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, normalize } from 'node:path';
+import { readPng } from './png.mjs';
+
+export const WIDTH = 320;
+export const HEIGHT = 200;
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+
+// Serves the folder on a free port of 127.0.0.1; resolves to { url, close }.
+export function serve(folder) {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((done) => server.close(done)) });
+    });
+  });
+}
+
+// The script's commands one a line, without passes: mouse X Y, down, up, key NAME.
+export function parseSteps(text) {
+  return text
+    .split('\n')
+    .map((line) => line.trim())
+    .filter((line) => line !== '');
+}
+
+// fexos-replay on the same time, machine and steps, each step held for a few
+// passes as the page holds it for a few frames. Returns the picture the user
+// sees, the state and the console rows.
+export function replay(replayTool, { time, machine, steps }) {
+  const folder = mkdtempSync(join(tmpdir(), 'fexos-web-'));
+  const lines = [`time ${time}`];
+  if (machine) lines.push(`machine ${machine}`);
+  lines.push('pass 3');
+  for (const step of steps) lines.push(step, 'pass 3');
+  lines.push('shot shot.png', 'state state.json', 'console console.txt');
+  writeFileSync(join(folder, 'steps.replay'), `${lines.join('\n')}\n`);
+  try {
+    execFileSync(replayTool, ['steps.replay'], { cwd: folder, stdio: ['ignore', 'ignore', 'pipe'] });
+  } catch (error) {
+    // A failed start-up exits with the shell's failure code; its files are written all the same.
+    if (error.status !== 1) throw error;
+  }
+  return {
+    shot: readPng(readFileSync(join(folder, 'shot.png'))),
+    state: JSON.parse(readFileSync(join(folder, 'state.json'), 'utf8')),
+    console: readFileSync(join(folder, 'console.txt'), 'utf8').replace(/\n$/, '').split('\n'),
+  };
+}
+
+const DOM_KEYS = { tab: 'Tab', esc: 'Escape', enter: 'Enter', space: ' ', backspace: 'Backspace', up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
+
+function domKey(name) {
+  if (DOM_KEYS[name]) return DOM_KEYS[name];
+  if (/^f[0-9]+$/.test(name)) return name.toUpperCase();
+  return name;
+}
+
+// The page side of a run.
+export class Page {
+  constructor(page) {
+    this.page = page;
+  }
+
+  static async open(context, url, query) {
+    const page = new Page(await context.newPage());
+    page.errors = [];
+    page.page.on('pageerror', (error) => page.errors.push(String(error)));
+    await page.page.goto(`${url}${query}`);
+    return page;
+  }
+
+  async mode() {
+    return this.page.evaluate(() => document.body.dataset.mode);
+  }
+
+  async frames() {
+    return this.page.evaluate(() => Module.fexFrames ?? 0);
+  }
+
+  // Until the desktop has shown a few frames.
+  async waitForDesktop() {
+    await this.page.waitForFunction(() => document.body.dataset.mode === 'graphics' && (Module.fexFrames ?? 0) > 3, null, { timeout: 15000 });
+  }
+
+  async waitForEnd() {
+    await this.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 15000 });
+  }
+
+  // Holds the current input for at least 60 ms and three new frames: one
+  // pass reads it, the next shows what that pass drew.
+  async hold() {
+    const start = await this.frames();
+    await this.page.waitForTimeout(60);
+    await this.page.waitForFunction((n) => (Module.fexFrames ?? 0) >= n, start + 3, { timeout: 10000 });
+  }
+
+  async canvasBox() {
+    return this.page.evaluate(() => {
+      const r = document.getElementById('screen').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+  }
+
+  // The page coordinates of screen pixel (x, y): at offset (dx, dy) inside the
+  // pixel's block, its middle by default. Pixels off the screen lie outside the canvas.
+  async clientPoint(x, y, dx = null, dy = null) {
+    const box = await this.canvasBox();
+    const across = box.width / WIDTH;
+    const down = box.height / HEIGHT;
+    return {
+      x: box.left + x * across + (dx ?? Math.floor(across / 2)),
+      y: box.top + y * down + (dy ?? Math.floor(down / 2)),
+    };
+  }
+
+  async play(steps) {
+    for (const step of steps) {
+      const [command, ...args] = step.split(/\s+/);
+      if (command === 'mouse') {
+        const point = await this.clientPoint(Number(args[0]), Number(args[1]));
+        await this.page.mouse.move(point.x, point.y);
+      } else if (command === 'down') {
+        await this.page.mouse.down();
+      } else if (command === 'up') {
+        await this.page.mouse.up();
+      } else if (command === 'key') {
+        await this.page.keyboard.press(domKey(args[0]));
+      } else {
+        throw new Error(`the page cannot play "${step}"`);
+      }
+      await this.hold();
+    }
+  }
+
+  // The canvas's own pixels as RGB.
+  async canvasRgb() {
+    const rgba = await this.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
+    });
+    const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+    for (let i = 0; i < WIDTH * HEIGHT; i++) {
+      rgb[i * 3] = rgba[i * 4];
+      rgb[i * 3 + 1] = rgba[i * 4 + 1];
+      rgb[i * 3 + 2] = rgba[i * 4 + 2];
+    }
+    return rgb;
+  }
+
+  async consoleRows() {
+    return this.page.evaluate(() => Array.from(document.getElementById('console').children, (row) => row.textContent));
+  }
+
+  async close() {
+    await this.page.close();
+  }
+}
+
+// Program 1 draws a random line a pass, and the page runs a different number
+// of passes than the replay: the part of its content area that shows is left
+// out. Returns a test of (x, y).
+export function programOneContent(state) {
+  const rect = (window) => state.Windows[window - 1].DisplayedRect;
+  const content = rect(1);
+  // Program 2's first window is window 4; its frame reaches 4 pixels out and 23 up.
+  const front = rect(4);
+  const programOneInFront = state.ZOrderList[0] === 1;
+  return (x, y) => {
+    const inContent = x >= content.X1 && x < content.X1 + content.Width && y >= content.Y1 && y < content.Y1 + content.Height;
+    const underFront = x >= front.X1 - 4 && x <= front.X2 + 4 && y >= front.Y1 - 23 && y <= front.Y2 + 4;
+    return inContent && (programOneInFront || !underFront);
+  };
+}
+
+// The pixels where two RGB pictures differ, outside the left-out part.
+export function differences(actual, expected, leftOut = () => false) {
+  const found = [];
+  for (let y = 0; y < HEIGHT; y++) {
+    for (let x = 0; x < WIDTH; x++) {
+      if (leftOut(x, y)) continue;
+      const i = (y * WIDTH + x) * 3;
+      if (actual[i] !== expected[i] || actual[i + 1] !== expected[i + 1] || actual[i + 2] !== expected[i + 2]) {
+        found.push({ x, y, actual: [...actual.subarray(i, i + 3)], expected: [...expected.subarray(i, i + 3)] });
+      }
+    }
+  }
+  return found;
+}
+
+export function describeDifferences(found) {
+  const first = found.slice(0, 5).map((d) => `(${d.x},${d.y}) ${d.actual} not ${d.expected}`);
+  return `${found.length} pixels differ: ${first.join('; ')}`;
+}
+
+// Keeps a failing comparison's two pictures as PPM files for a person to look at.
+export function keepPictures(folder, name, actual, expected) {
+  if (!folder) return;
+  mkdirSync(folder, { recursive: true });
+  for (const [suffix, rgb] of [['page', actual], ['replay', expected]]) {
+    writeFileSync(join(folder, `${name}-${suffix}.ppm`), Buffer.concat([Buffer.from(`P6 ${WIDTH} ${HEIGHT} 255\n`), rgb]));
+  }
+}

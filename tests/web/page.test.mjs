@@ -1,0 +1,339 @@
+// The FEX OS page in headless Chromium, driven by real mouse and key events,
+// against fexos-replay running the same steps on the headless host.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { chromium } from 'playwright-core';
+import {
+  HEIGHT,
+  Page,
+  WIDTH,
+  describeDifferences,
+  differences,
+  keepPictures,
+  parseSteps,
+  programOneContent,
+  replay,
+  serve,
+} from './harness.mjs';
+
+const SITE = process.env.FEXOS_SITE;
+const REPLAY = process.env.FEXOS_REPLAY;
+const OUT = process.env.FEXOS_WEB_TEST_OUT;
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+
+let server;
+let browser;
+let context;
+
+before(async () => {
+  assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
+  server = await serve(SITE);
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--disable-gpu'] });
+  // 1000 x 700 leaves the stage room for a scale of 3.
+  context = await browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function openDesktop(query) {
+  const page = await Page.open(context, server.url, query);
+  await page.waitForDesktop();
+  return page;
+}
+
+// The page and the replay after the same steps; the pictures must agree
+// everywhere but in the part of program 1's content that shows.
+async function expectSamePicture(name, page, run) {
+  const actual = await page.canvasRgb();
+  const found = differences(actual, run.shot.rgb, programOneContent(run.state));
+  if (found.length > 0) keepPictures(OUT, name, actual, run.shot.rgb);
+  assert.equal(found.length, 0, describeDifferences(found));
+}
+
+// Each scenario: a time of day, the steps (replay commands without passes),
+// and what the replay's final state must show, so a scenario that no longer
+// reaches its situation fails instead of comparing two plain desktops.
+const scenarios = [
+  {
+    name: 'the start-up desktop',
+    time: 0,
+    steps: '',
+    check: (state) => assert.deepEqual(state.ZOrderList.slice(0, 2), [2, 1]),
+  },
+  {
+    name: 'a title drag',
+    time: 43210,
+    steps: 'mouse 150 40\n down\n mouse 190 70\n up',
+    check: (state) => assert.deepEqual([state.Windows[3].DisplayedRect.X1, state.Windows[3].DisplayedRect.Y1], [90, 80]),
+  },
+  {
+    name: 'a corner resize, the diagonal pointer showing while held',
+    time: 86399,
+    steps: 'mouse 203 153\n down\n mouse 240 180',
+    check: (state) => {
+      assert.equal(state.Mouse.Left, -1);
+      assert.ok([4, 5].includes(state.Mouse.Shape), `pointer shape ${state.Mouse.Shape} is a diagonal one`);
+      assert.equal(state.Windows[3].DisplayedRect.X2, 237);
+    },
+  },
+  {
+    name: 'maximize',
+    time: 100,
+    steps: 'mouse 192 40\n down\n up',
+    check: (state) => assert.notEqual(state.Windows[3].Maximized, 0),
+  },
+  {
+    name: 'maximize and restore',
+    time: 100,
+    steps: 'mouse 192 40\n down\n up\n mouse 310 10\n down\n up\n mouse 250 170',
+    check: (state) => {
+      assert.equal(state.Windows[3].Maximized, 0);
+      assert.deepEqual(state.Windows[3].DisplayedRect, state.Windows[3].NormalRect);
+    },
+  },
+  {
+    name: 'a click on the window behind',
+    time: 5000,
+    steps: 'mouse 150 40\n down\n mouse 190 70\n up\n mouse 75 40\n down\n up',
+    check: (state) => assert.deepEqual(state.ZOrderList.slice(0, 2), [1, 2]),
+  },
+  {
+    name: 'Tab, after keys the shell drops',
+    time: 777,
+    steps: 'mouse 150 40\n down\n mouse 190 70\n up\n key a\n key f1\n key up\n key tab',
+    check: (state) => assert.deepEqual(state.ZOrderList.slice(0, 2), [1, 2]),
+  },
+  {
+    name: 'a drag released outside the page canvas ends there',
+    time: 321,
+    steps: 'mouse 150 40\n down\n mouse 400 60\n up\n mouse 100 100',
+    check: (state) => {
+      assert.equal(state.Loop.ActiveDrag, 0);
+      assert.equal(state.Windows[3].DisplayedRect.X1, 219);
+    },
+  },
+];
+
+describe('the page shows what fexos-replay shows', () => {
+  for (const scenario of scenarios) {
+    test(scenario.name, async () => {
+      const steps = parseSteps(scenario.steps);
+      const run = replay(REPLAY, { time: scenario.time, steps });
+      scenario.check(run.state);
+      const page = await openDesktop(`?time=${scenario.time}`);
+      await page.play(steps);
+      await expectSamePicture(scenario.name.replace(/\W+/g, '-'), page, run);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+// Trailing spaces stripped, as fexos-replay writes the console.
+const trimmed = (rows) => rows.map((row) => row.replace(/ +$/, ''));
+
+async function expectConsole(page, run) {
+  const rows = await page.consoleRows();
+  assert.equal(rows.length, 25);
+  for (const row of rows) assert.equal(row.length, 80);
+  assert.deepEqual(trimmed(rows), run.console);
+  assert.deepEqual(await page.page.evaluate(() => [document.getElementById('console').hidden, document.getElementById('screen').hidden]), [false, true]);
+}
+
+describe('the text console', () => {
+  test('shows the three start-up lines before the desktop', async () => {
+    const run = replay(REPLAY, { time: 0, steps: [] });
+    assert.match(run.console[2], /Mouse driver found/);
+    const page = await Page.open(context, server.url, '?time=0');
+    await page.page.waitForFunction(() => document.getElementById('console').children[2]?.textContent.trim() !== '' && document.body.dataset.mode === 'text');
+    await expectConsole(page, run);
+    await page.waitForDesktop();
+    await page.close();
+  });
+
+  test('Esc ends the run: the console as shutdown leaves it, and a way to start again', async () => {
+    const steps = ['mouse 150 40', 'key esc'];
+    const run = replay(REPLAY, { time: 0, steps });
+    const page = await openDesktop('?time=0');
+    await page.page.mouse.move(...Object.values(await page.clientPoint(150, 40)));
+    await page.hold();
+    await page.page.keyboard.press('Escape');
+    await page.waitForEnd();
+    assert.equal(await page.mode(), 'text');
+    await expectConsole(page, run);
+    assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), '0');
+    await page.page.click('#restart');
+    await page.waitForDesktop();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  for (const machine of ['no386', 'noems', 'nomouse']) {
+    test(`a start-up failure on a machine with ${machine}: the fatal line, no desktop`, async () => {
+      const run = replay(REPLAY, { time: 0, machine, steps: [] });
+      assert.match(run.console.join('\n'), /FATAL error/);
+      const page = await Page.open(context, server.url, `?machine=${machine}`);
+      await page.waitForEnd();
+      await expectConsole(page, run);
+      assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), '1');
+      assert.equal(await page.page.isVisible('#restart'), true);
+      await page.close();
+    });
+  }
+});
+
+describe('page options', () => {
+  const refused = [
+    ['?time=abc', 'time=abc'],
+    ['?time=-1', 'time=-1'],
+    ['?time=86400', 'time=86400'],
+    ['?time=1.5', 'time=1.5'],
+    ['?time=', 'time='],
+    ['?time=1&time=2', 'twice'],
+    ['?machine=fast', 'machine=fast'],
+    ['?colour=red', 'colour=red'],
+  ];
+  for (const [query, named] of refused) {
+    test(`${query} is refused on the page and nothing starts`, async () => {
+      const page = await Page.open(context, server.url, query);
+      await page.waitForEnd();
+      assert.equal(await page.mode(), 'refused');
+      const message = await page.page.textContent('#message');
+      assert.ok(message.includes(named), `"${message}" names ${named}`);
+      assert.equal(await page.page.isVisible('#message'), true);
+      assert.equal(await page.page.isVisible('#screen'), false);
+      assert.deepEqual(trimmed(await page.consoleRows()).filter((row) => row !== ''), []);
+      await page.close();
+    });
+  }
+});
+
+// Device pixels of the canvas on the page against the canvas's own pixels:
+// each screen pixel must show as one uniform block of k x k device pixels,
+// k whole. Returns what is wrong, or null.
+async function presentationFault(page) {
+  const box = await page.canvasBox();
+  const scale = box.width / WIDTH;
+  if (!Number.isInteger(scale) || box.height !== HEIGHT * scale) return `the canvas is shown ${box.width} x ${box.height}`;
+  const { readPng } = await import('./png.mjs');
+  const shot = readPng(await page.page.screenshot({ clip: { x: box.left, y: box.top, width: box.width, height: box.height } }));
+  const own = await page.canvasRgb();
+  let wrong = 0;
+  for (let y = 0; y < shot.height; y++) {
+    for (let x = 0; x < shot.width; x++) {
+      const s = (y * shot.width + x) * 3;
+      const c = (Math.floor(y / scale) * WIDTH + Math.floor(x / scale)) * 3;
+      if (shot.rgb[s] !== own[c] || shot.rgb[s + 1] !== own[c + 1] || shot.rgb[s + 2] !== own[c + 2]) wrong++;
+    }
+  }
+  return wrong === 0 ? null : `${wrong} device pixels are not their screen pixel's colour`;
+}
+
+describe('pointer and presentation', () => {
+  test('the pointer lands on the screen pixel under it, from either edge of its block', async () => {
+    const page = await openDesktop('?time=0');
+    const box = await page.canvasBox();
+    const scale = box.width / WIDTH;
+    const run = replay(REPLAY, { time: 0, steps: ['mouse 250 170'] });
+    for (const [dx, dy] of [[0, 0], [scale - 1, scale - 1], [0, scale - 1], [scale - 1, 0]]) {
+      const point = await page.clientPoint(250, 170, dx, dy);
+      await page.page.mouse.move(point.x, point.y);
+      await page.hold();
+      await expectSamePicture(`pointer-${dx}-${dy}`, page, run);
+    }
+    // A pointer one pixel off in either direction would not pass the check above.
+    const actual = await page.canvasRgb();
+    for (const step of ['mouse 251 170', 'mouse 250 171', 'mouse 249 170', 'mouse 250 169']) {
+      const off = replay(REPLAY, { time: 0, steps: [step] });
+      assert.notEqual(differences(actual, off.shot.rgb, programOneContent(off.state)).length, 0, step);
+    }
+    await page.close();
+  });
+
+  test('the canvas is shown at the largest whole scale, nearest neighbour, without the browser cursor', async () => {
+    for (const [width, height] of [[1000, 700], [700, 500], [1700, 1100]]) {
+      await context.pages()[0]?.close();
+      const page = await openDesktop('?time=0');
+      await page.page.setViewportSize({ width, height });
+      await page.hold();
+      const stage = await page.page.evaluate(() => [document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]);
+      const largest = Math.floor(Math.min(stage[0] / WIDTH, stage[1] / HEIGHT));
+      const box = await page.canvasBox();
+      assert.equal(box.width, WIDTH * largest, `${width} x ${height}`);
+      assert.equal(await presentationFault(page), null);
+      const style = await page.page.evaluate(() => {
+        const s = getComputedStyle(document.getElementById('screen'));
+        return [s.imageRendering, s.cursor];
+      });
+      assert.deepEqual(style, ['pixelated', 'none']);
+      await page.close();
+    }
+  });
+
+  test('the presentation check catches a blurred canvas and a fractional scale', async () => {
+    const page = await openDesktop('?time=0');
+    await page.page.evaluate(() => { document.getElementById('screen').style.imageRendering = 'auto'; });
+    await page.hold();
+    assert.match(await presentationFault(page), /device pixels/);
+    await page.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      canvas.style.imageRendering = '';
+      canvas.style.width = '800px';
+      canvas.style.height = '500px';
+    });
+    await page.hold();
+    assert.match(await presentationFault(page), /shown 800 x 500/);
+    await page.close();
+  });
+
+  test('every colour on the canvas is a palette colour, also in program 1 after many lines', async () => {
+    const run = replay(REPLAY, { time: 0, steps: [] });
+    const palette = new Set();
+    for (let i = 0; i < 256; i++) palette.add(run.shot.palette.readUIntBE(i * 3, 3));
+    const page = await openDesktop('?time=0');
+    await page.play(['key tab']);
+    await page.page.waitForTimeout(1000);
+    const rgb = await page.canvasRgb();
+    const seen = new Set();
+    for (let i = 0; i < WIDTH * HEIGHT; i++) seen.add(rgb.readUIntBE(i * 3, 3));
+    const strangers = [...seen].filter((colour) => !palette.has(colour));
+    assert.deepEqual(strangers.map((c) => c.toString(16)), []);
+    assert.ok(seen.size > 20, `${seen.size} colours seen`);
+    await page.close();
+  });
+});
+
+describe('keyboard focus', () => {
+  test('the desktop has the keyboard on load, keeps it on Tab, and gets it back on a click', async () => {
+    const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
+    const page = await openDesktop('?time=0');
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    await page.play(steps);
+    // With the focus on a page control, Tab is the page's: the shell does not see it.
+    await page.page.focus('#fullscreen');
+    await page.page.keyboard.press('Tab');
+    await page.hold();
+    assert.notEqual(await page.page.evaluate(() => document.activeElement.id), 'fullscreen');
+    await expectSamePicture('tab-outside', page, replay(REPLAY, { time: 0, steps }));
+    // A click on the canvas gives the desktop the keyboard again.
+    await page.play(['mouse 250 170', 'down', 'up', 'key tab']);
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    await expectSamePicture('tab-inside', page, replay(REPLAY, { time: 0, steps: [...steps, 'mouse 250 170', 'down', 'up', 'key tab'] }));
+    await page.close();
+  });
+
+  test('the fullscreen button shows the stage alone, at the largest whole scale of the screen', async () => {
+    const page = await openDesktop('?time=0');
+    await page.page.click('#fullscreen');
+    await page.page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
+    await page.hold();
+    const [width, height] = await page.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const box = await page.canvasBox();
+    assert.equal(box.width, WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    await page.close();
+  });
+});
