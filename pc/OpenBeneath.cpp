@@ -1,10 +1,12 @@
 #include "pc/OpenBeneath.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
 #include <string_view>
@@ -24,6 +26,10 @@ std::string_view NextName(std::string_view& rest) {
 }  // namespace
 
 int OpenBeneath(int folder, const char* path, int flags, mode_t mode) {
+#if !__has_include(<linux/openat2.h>)
+  // Not Linux (the browser's file system): only the walk.
+  return OpenBeneathByWalk(folder, path, flags, mode);
+#else
   open_how how{};
   how.flags = static_cast<uint64_t>(flags | O_CLOEXEC);
   // The kernel takes a mode only with a flag that creates.
@@ -37,6 +43,7 @@ int OpenBeneath(int folder, const char* path, int flags, mode_t mode) {
     return OpenBeneathByWalk(folder, path, flags, mode);
   }
   return static_cast<int>(fd);
+#endif
 }
 
 int OpenBeneathByWalk(int folder, const char* path, int flags, mode_t mode) {
