@@ -4,6 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window clean
+.PHONY: web-deps web serve-web web-test
 
 all: build
 
@@ -48,8 +49,42 @@ pictures: build
 	tools/make-pictures $(BUILD)/bin/fexos-replay docs
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(WEB_BUILD)
 
 # The window's CPU cost under Xvfb in three situations, beside its pass and present rates.
 bench-window: build
 	tools/bench-window $(BUILD)/bin/fexos $(BUILD)/lib/libfexos-present-counter.so --scale 3
+
+# FEX OS as a web page: build-web/site/ works from any static web server.
+# The native build runs the generators first; the web build takes their output.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8370
+WEB_NPM = $(WEB_BUILD)/npm
+# The machine's node does not search Debian's node modules, which emcc needs.
+web web-test: export NODE_PATH = /usr/share/nodejs
+
+web-deps:
+	@tools/install-deps web
+
+web: web-deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target fexpc fexos_pointer_files
+	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	  -DFEXOS_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+serve-web: web
+	@echo "FEX OS: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT) >/dev/null
+
+# The npm packages the browser tests use, as the lock file pins them.
+$(WEB_NPM)/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@mkdir -p $(WEB_NPM)
+	@cp tests/web/package.json tests/web/package-lock.json $(WEB_NPM)/
+	@cd $(WEB_NPM) && npm ci --no-audit --no-fund --loglevel=error
+
+# The page in headless Chromium against fexos-replay, pixel for pixel.
+web-test: web $(WEB_NPM)/node_modules/.package-lock.json
+	@cmake --build $(BUILD) -j $(JOBS) --target fexos-replay
+	FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay \
+	  FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules FEXOS_WEB_TEST_OUT=$(abspath $(WEB_BUILD))/test-output \
+	  node --test tests/web/page.test.mjs

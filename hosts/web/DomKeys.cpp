@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tools/replay/KeyNames.h"
+#include "pc/KeyNames.h"
 
 namespace fex {
 namespace {

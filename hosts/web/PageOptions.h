@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/MachineDescription.h"
+#include "pc/MachineDescription.h"
 
 namespace fex {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/Console.h"
-#include "platform/RecordingConsole.h"
+#include "hosts/headless/RecordingConsole.h"
+#include "pc/Console.h"
 
 namespace fex {
 

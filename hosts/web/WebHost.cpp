@@ -26,7 +26,7 @@
 #include <string>
 
 #include "hosts/web/DomKeys.h"
-#include "platform/Palette.h"
+#include "pc/Palette.h"
 
 namespace fex {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/Host.h"
+#include "pc/Host.h"
 
 namespace fex {
 
@@ -32,7 +32,7 @@ class WebHost : public Host {
 
   MachineDescription machine_;
   std::optional<int32_t> fixedTime_;
-  double epoch_;     // ms, the page's clock
+  double epoch_;      // ms, the page's clock
   double nextFrame_;  // ms, when the next pass may show its frame
   bool displayOpen_ = false;
   const uint8_t* screen_ = nullptr;

@@ -6,9 +6,9 @@
 #include "hosts/web/PageOptions.h"
 #include "hosts/web/WebConsole.h"
 #include "hosts/web/WebHost.h"
-#include "platform/DosDrive.h"
-#include "platform/Kit.h"
-#include "platform/Platform.h"
+#include "pc/DosDrive.h"
+#include "pc/Kit.h"
+#include "pc/Platform.h"
 #include "shell/Shell.h"
 
 namespace {

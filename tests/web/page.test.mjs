@@ -1,8 +1,8 @@
 // The FEX OS page in headless Chromium, driven by real mouse and key events,
 // against fexos-replay running the same steps on the headless host.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
-import { chromium } from 'playwright-core';
 import {
   HEIGHT,
   Page,
@@ -20,6 +20,8 @@ const SITE = process.env.FEXOS_SITE;
 const REPLAY = process.env.FEXOS_REPLAY;
 const OUT = process.env.FEXOS_WEB_TEST_OUT;
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+// playwright-core lives in the build folder, installed from this folder's lock file.
+const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
 
 let server;
 let browser;
