@@ -119,7 +119,8 @@ const scenarios = [
   },
 ];
 
-describe('the page shows what fexos-replay shows', () => {
+// Pages of their own, a few at once: each waits on its own frames, not on the clock.
+describe('the page shows what fexos-replay shows', { concurrency: 4 }, () => {
   for (const scenario of scenarios) {
     test(scenario.name, async () => {
       const steps = parseSteps(scenario.steps);
@@ -187,7 +188,7 @@ describe('the text console', () => {
   }
 });
 
-describe('page options', () => {
+describe('page options', { concurrency: 4 }, () => {
   const refused = [
     ['?time=abc', 'time=abc'],
     ['?time=-1', 'time=-1'],
@@ -257,7 +258,6 @@ describe('pointer and presentation', () => {
 
   test('the canvas is shown at the largest whole scale, nearest neighbour, without the browser cursor', async () => {
     for (const [width, height] of [[1000, 700], [700, 500], [1700, 1100]]) {
-      await context.pages()[0]?.close();
       const page = await openDesktop('?time=0');
       await page.page.setViewportSize({ width, height });
       await page.hold();
