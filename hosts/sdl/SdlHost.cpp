@@ -126,10 +126,9 @@ std::string NoDisplayLine() {
   if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) {
     cause = "DISPLAY is not set";
   } else {
-    cause = std::string("cannot open ") +
-            (display != nullptr && *display != '\0' ? std::string("display ") + display
-                                                    : std::string("Wayland display ") + wayland) +
-            " (" + SDL_GetError() + ")";
+    cause = std::string("cannot open ") + (display != nullptr && *display != '\0'
+                                               ? std::string("display ") + display
+                                               : std::string("Wayland display ") + wayland);
   }
   return "fexos: no display: " + cause + "; fexos-replay runs without one";
 }

@@ -8,8 +8,28 @@ namespace fex {
 // sequences; into a pipe or a file only the lines make sense.
 TerminalConsole::TerminalConsole(std::FILE* out) : out_(out), terminal_(isatty(fileno(out)) == 1) {}
 
+TerminalConsole::~TerminalConsole() {
+  LeaveAlternateScreen();
+}
+
+// The first text mode moves to the alternate screen; the user's screen, with
+// its history, waits underneath until the run ends.
 void TerminalConsole::SelectTextMode() {
+  if (terminal_ && !alternate_) {
+    std::fputs("\x1b[?1049h", out_);
+    alternate_ = true;
+  }
   ClearScreen();
+}
+
+bool TerminalConsole::LeaveAlternateScreen() {
+  if (!alternate_) {
+    return false;
+  }
+  std::fputs("\x1b[?1049l", out_);
+  std::fflush(out_);
+  alternate_ = false;
+  return true;
 }
 
 // The user's terminal keeps the width it has.
@@ -30,6 +50,7 @@ void TerminalConsole::PlaceCursor(int row, int column) {
 }
 
 void TerminalConsole::PrintLine(std::string_view text) {
+  lastLine_.assign(text);
   std::fwrite(text.data(), 1, text.size(), out_);
   std::fputc('\n', out_);
   std::fflush(out_);

@@ -45,9 +45,15 @@ int main(int argc, char** argv) {
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
   const int exitCode = shell.Run();
+  // Back on the user's own screen first, where what follows stays readable.
+  const bool leftAlternateScreen = console.LeaveAlternateScreen();
   if (host.DisplayLost()) {
     std::fputs("fexos: the connection to the display was lost\n", stderr);
     return kDisplayLostExitCode;
+  }
+  // A fatal line went with the alternate screen; it is printed again.
+  if (leftAlternateScreen && exitCode != 0 && !console.LastLine().empty()) {
+    std::fprintf(stderr, "%s\n", console.LastLine().c_str());
   }
   return exitCode;
 }

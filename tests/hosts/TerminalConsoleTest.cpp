@@ -27,8 +27,11 @@ void StartUpLines(Console& console) {
 TEST(TerminalConsole, WithoutATerminalOnlyTheLinesAreWritten) {
   std::FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  TerminalConsole console(file);
-  StartUpLines(console);
+  {
+    TerminalConsole console(file);
+    StartUpLines(console);
+    EXPECT_FALSE(console.LeaveAlternateScreen());  // there is none
+  }
   std::rewind(file);
   char buffer[256] = {};
   const std::size_t got = std::fread(buffer, 1, sizeof buffer, file);
@@ -36,42 +39,75 @@ TEST(TerminalConsole, WithoutATerminalOnlyTheLinesAreWritten) {
   EXPECT_EQ(std::string(buffer, got), "Initializing FEX OS V0.1......\nEMS layers allocated\n");
 }
 
-TEST(TerminalConsole, OnATerminalItClearsAndPlacesTheCursor) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
-  // Keep the line discipline from turning "\n" into "\r\n", so the bytes are ours.
-  termios modes{};
-  tcgetattr(slave, &modes);
-  modes.c_oflag &= static_cast<tcflag_t>(~OPOST);
-  tcsetattr(slave, TCSANOW, &modes);
-  std::FILE* out = fdopen(slave, "w");
-  ASSERT_NE(out, nullptr);
-
-  TerminalConsole console(out);
-  StartUpLines(console);
-  std::fclose(out);
-
-  const std::string expected =
-      "\x1b[2J\x1b[H"  // select the text mode
-      "\x1b[2J\x1b[H"  // clear
-      "\x1b[1;1HInitializing FEX OS V0.1......\n"
-      "\x1b[2;1HEMS layers allocated\n";
-  std::string got;
-  char buffer[256];
-  pollfd ready{master, POLLIN, 0};
-  while (got.size() < expected.size() && poll(&ready, 1, 2000) > 0) {
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) {
-      break;
-    }
-    got.append(buffer, static_cast<std::size_t>(n));
+// The bytes a pseudo-terminal receives from a console that writes to it.
+class TerminalConsoleOnATerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master_, 0);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    // Keep the line discipline from turning "\n" into "\r\n", so the bytes are ours.
+    termios modes{};
+    tcgetattr(slave, &modes);
+    modes.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    tcsetattr(slave, TCSANOW, &modes);
+    out_ = fdopen(slave, "w");
+    ASSERT_NE(out_, nullptr);
   }
-  close(master);
-  EXPECT_EQ(got, expected);
+  void TearDown() override {
+    if (out_ != nullptr) {
+      std::fclose(out_);
+    }
+    if (master_ >= 0) {
+      close(master_);
+    }
+  }
+
+  std::string Received(std::size_t expected) {
+    std::string got;
+    char buffer[256];
+    pollfd ready{master_, POLLIN, 0};
+    while (got.size() < expected && poll(&ready, 1, 2000) > 0) {
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) {
+        break;
+      }
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+  int master_ = -1;
+  std::FILE* out_ = nullptr;
+};
+
+TEST_F(TerminalConsoleOnATerminal, ItUsesTheAlternateScreenClearsAndPlacesTheCursor) {
+  {
+    TerminalConsole console(out_);
+    StartUpLines(console);
+    console.SelectTextMode();  // shutdown: the same screen, cleared
+  }                            // ended: the user's screen again
+  const std::string expected =
+      "\x1b[?1049h\x1b[2J\x1b[H"  // select the text mode, on the alternate screen
+      "\x1b[2J\x1b[H"             // clear
+      "\x1b[1;1HInitializing FEX OS V0.1......\n"
+      "\x1b[2;1HEMS layers allocated\n"
+      "\x1b[2J\x1b[H"
+      "\x1b[?1049l";
+  EXPECT_EQ(Received(expected.size()), expected);
+}
+
+TEST_F(TerminalConsoleOnATerminal, LeavingTheAlternateScreenSaysSoOnceAndKeepsTheLastLine) {
+  TerminalConsole console(out_);
+  EXPECT_FALSE(console.LeaveAlternateScreen());  // not on it yet
+  StartUpLines(console);
+  console.PrintLine("FATAL error:  FEX OS V0.1 can not find a mouse!");
+  EXPECT_TRUE(console.LeaveAlternateScreen());
+  EXPECT_FALSE(console.LeaveAlternateScreen());
+  EXPECT_EQ(console.LastLine(), "FATAL error:  FEX OS V0.1 can not find a mouse!");
 }
 
 }  // namespace
