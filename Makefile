@@ -41,6 +41,7 @@ format-check: deps
 smoke: build
 	tools/smoke-test $(BUILD)/bin/fexos $(BUILD)/smoke
 	tools/smoke-faults $(BUILD)/bin/fexos $(BUILD)/smoke-faults
+	tools/smoke-window $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-window
 
 bench: build
 	$(BUILD)/bin/fexos-bench
@@ -51,7 +52,7 @@ pictures: build
 clean:
 	rm -rf $(BUILD) build-asan $(WEB_BUILD)
 
-# The window's CPU cost under Xvfb in three situations, beside its pass and present rates.
+# The window's CPU cost under Xvfb in four situations, beside its pass and present rates.
 bench-window: build
 	tools/bench-window $(BUILD)/bin/fexos $(BUILD)/lib/libfexos-present-counter.so --scale 3
 
