@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window clean
-.PHONY: web-deps web serve-web web-test
+.PHONY: web-deps web serve-web web-test bench-web
 
 all: build
 
@@ -89,3 +89,7 @@ web-test: web $(WEB_NPM)/node_modules/.package-lock.json
 	FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay \
 	  FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules FEXOS_WEB_TEST_OUT=$(abspath $(WEB_BUILD))/test-output \
 	  node --test tests/web/page.test.mjs
+
+# The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
+bench-web: web $(WEB_NPM)/node_modules/.package-lock.json
+	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-web $(WEB_BUILD)/site

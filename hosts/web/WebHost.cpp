@@ -9,7 +9,8 @@
 // The shell's main loop runs as it does natively, one pass after another.
 // The program is built with Asyncify, so a wait here hands the tab back to
 // the browser and resumes later: once a pass, PollInput waits for the next
-// tick of a 70 Hz clock and shows the frame the last pass drew. A hidden tab
+// tick of a 70 Hz clock and shows the frame the last pass drew, when it
+// differs from the one on the canvas. A hidden tab
 // waits until it is shown again, so it runs no passes at all.
 //
 // Input goes the other way: listeners on the page note the pointer position
@@ -124,6 +125,11 @@ EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height), {
   Module.fexFrames = (Module.fexFrames || 0) + 1;
 });
 
+// The page counts the passes run and the frames put on the canvas.
+EM_JS(void, CountPass, (), {
+  Module.fexPasses = (Module.fexPasses || 0) + 1;
+});
+
 // Resolves at the page clock's time due (ms), or at once when it has passed;
 // in a hidden tab only once the tab is shown again.
 EM_ASYNC_JS(void, WaitUntil, (double due), {
@@ -165,6 +171,7 @@ void WebHost::PollInput() {
     // Behind (a hidden tab, a slow pass): start the clock again from now.
     nextFrame_ = now + kRetracePeriodMs;
   }
+  CountPass();
   ReadInput();
   if (pending_) {
     Show();
@@ -188,6 +195,7 @@ void WebHost::ReadInput() {
 
 bool WebHost::OpenDisplay() {
   displayOpen_ = true;
+  shownValid_ = false;
   ShowGraphicsMode(true);
   return true;
 }
@@ -209,11 +217,17 @@ void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
 void WebHost::Show() {
   static_assert(kLayerBytes == kLayerWidth * kLayerHeight);
   mouse_.Composite(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), withPointer_);
+  pending_ = false;
+  // Most passes change nothing the user sees; the canvas keeps its picture.
+  if (shownValid_ && withPointer_ == shown_) {
+    return;
+  }
+  shown_ = withPointer_;
+  shownValid_ = true;
   static const std::array<uint32_t, 256> kRgba = RgbaPalette();
-  std::transform(withPointer_.begin(), withPointer_.end(), rgba_.begin(),
+  std::transform(shown_.begin(), shown_.end(), rgba_.begin(),
                  [](uint8_t index) { return kRgba[index]; });
   PutScreen(rgba_.data(), kLayerWidth, kLayerHeight);
-  pending_ = false;
 }
 
 void WebHost::WaitRetraces(int n) {

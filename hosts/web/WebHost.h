@@ -38,6 +38,8 @@ class WebHost : public Host {
   const uint8_t* screen_ = nullptr;
   bool pending_ = false;
   std::array<uint8_t, kLayerBytes> withPointer_{};
+  std::array<uint8_t, kLayerBytes> shown_{};  // what the canvas holds
+  bool shownValid_ = false;
   std::array<uint32_t, kLayerBytes> rgba_{};
 };
 

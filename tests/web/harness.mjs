@@ -93,25 +93,25 @@ export class Page {
     return this.page.evaluate(() => document.body.dataset.mode);
   }
 
-  async frames() {
-    return this.page.evaluate(() => Module.fexFrames ?? 0);
+  async passes() {
+    return this.page.evaluate(() => Module.fexPasses ?? 0);
   }
 
   // Until the desktop has shown a few frames.
   async waitForDesktop() {
-    await this.page.waitForFunction(() => document.body.dataset.mode === 'graphics' && (Module.fexFrames ?? 0) > 3, null, { timeout: 15000 });
+    await this.page.waitForFunction(() => document.body.dataset.mode === 'graphics' && (Module.fexPasses ?? 0) > 3, null, { timeout: 15000 });
   }
 
   async waitForEnd() {
     await this.page.waitForFunction(() => document.body.dataset.exitCode !== undefined, null, { timeout: 15000 });
   }
 
-  // Holds the current input for at least 60 ms and three new frames: one
+  // Holds the current input for at least 60 ms and three more passes: one
   // pass reads it, the next shows what that pass drew.
   async hold() {
-    const start = await this.frames();
+    const start = await this.passes();
     await this.page.waitForTimeout(60);
-    await this.page.waitForFunction((n) => (Module.fexFrames ?? 0) >= n, start + 3, { timeout: 10000 });
+    await this.page.waitForFunction((n) => (Module.fexPasses ?? 0) >= n, start + 3, { timeout: 10000 });
   }
 
   async canvasBox() {
