@@ -12,12 +12,18 @@ deps:
 	@tools/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	  -DFEXOS_BENCHMARKS=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what building and running the programs needs, and only the programs.
+run:
+	@tools/install-deps run
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	  -DFEXOS_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bin/fexos
 
 test: build

@@ -38,6 +38,7 @@
 #include "hosts/sdl/PictureLayout.h"
 #include "hosts/sdl/PictureScaler.h"
 #include "hosts/sdl/StopSignals.h"
+#include "hosts/sdl/WindowIcon.h"
 #include "hosts/sdl/X11Watch.h"
 #include "pc/KeyNames.h"
 #include "pc/Palette.h"
@@ -116,6 +117,25 @@ int ChooseScale(bool aspect) {
   const int across = (usable.w - kDecorationWidth) / one.width;
   const int down = (usable.h - kDecorationHeight) / one.height;
   return std::max(kMinimumAutomaticScale, std::min(across, down));
+}
+
+// The icon the window manager shows for the window.
+void SetIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kWindowIconSize, kWindowIconSize, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) {
+    return;
+  }
+  const auto& vga = DefaultVgaPalette();
+  for (int y = 0; y < kWindowIconSize; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
+    for (int x = 0; x < kWindowIconSize; ++x) {
+      const Rgb& c = vga[kWindowIcon[static_cast<std::size_t>(y * kWindowIconSize + x)]];
+      row[x] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    }
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 // Why no display could be opened, in one line, with the way out.
@@ -233,6 +253,7 @@ bool SdlHost::Impl::Open() {
   }
   const AreaSize smallest = PictureSize(1, options.aspect);
   SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+  SetIcon(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   pointerInside = SDL_GetMouseFocus() == window;
