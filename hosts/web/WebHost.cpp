@@ -51,11 +51,19 @@ EM_JS(void, InstallInput, (), {
   const canvas = document.getElementById('screen');
   const input = {x: 0, y: 0, seen: false, held: false, pressed: false, keys: []};
   Module.fexInput = input;
+  // The screen pixel the browser shows at the device pixel under the mouse:
+  // nearest neighbour takes the one under the device pixel's middle, which
+  // matters where rows are not all the same height (4:3).
+  const pixel = (client, start, shown, count) => {
+    const ratio = window.devicePixelRatio || 1;
+    const device = Math.floor((client - start) * ratio);
+    return Math.floor((device + 0.5) * count / (shown * ratio));
+  };
   const place = (e) => {
     const r = canvas.getBoundingClientRect();
     if (r.width == 0 || r.height == 0) return;
-    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    const x = pixel(e.clientX, r.left, r.width, canvas.width);
+    const y = pixel(e.clientY, r.top, r.height, canvas.height);
     const inside = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
     if (!inside && !input.held) return;
     input.x = Math.min(Math.max(x, 0), canvas.width - 1);

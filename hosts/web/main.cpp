@@ -17,11 +17,13 @@ namespace {
 constexpr int kRefusedExitCode = 2;
 
 // clang-format off
-EM_JS(void, Refuse, (const char* message), {
+// A fresh start would be refused the same way: the page offers none.
+EM_JS(void, Refuse, (const char* message, int exitCode), {
   const element = document.getElementById('message');
   element.textContent = UTF8ToString(message);
   element.hidden = false;
   document.body.dataset.mode = 'refused';
+  document.body.dataset.exitCode = exitCode;
 });
 
 // The page offers to start again once the shell has ended.
@@ -36,8 +38,7 @@ EM_JS(void, ShellEnded, (int exitCode), {
 int main(int argc, char** argv) {
   const fex::PageOptionsResult parsed = fex::ParsePageOptions(argc > 1 ? argv[1] : "");
   if (!parsed.error.empty()) {
-    Refuse(parsed.error.c_str());
-    ShellEnded(kRefusedExitCode);
+    Refuse(parsed.error.c_str(), kRefusedExitCode);
     return kRefusedExitCode;
   }
   fex::WebHost host(parsed.options.machine, parsed.options.secondsSinceMidnight);

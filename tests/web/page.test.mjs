@@ -208,19 +208,27 @@ describe('page options', { concurrency: 4 }, () => {
       assert.ok(message.includes(named), `"${message}" names ${named}`);
       assert.equal(await page.page.isVisible('#message'), true);
       assert.equal(await page.page.isVisible('#screen'), false);
+      assert.equal(await page.page.isVisible('#restart'), false);
       assert.deepEqual(trimmed(await page.consoleRows()).filter((row) => row !== ''), []);
       await page.close();
     });
   }
 });
 
+// The screen pixel nearest neighbour shows at device pixel d of a canvas
+// shown `shown` device pixels long for `count` screen pixels: the one under
+// the device pixel's middle.
+const shownPixel = (d, shown, count) => Math.floor(((d + 0.5) * count) / shown);
+
 // Device pixels of the canvas on the page against the canvas's own pixels:
-// each screen pixel must show as one uniform block of k x k device pixels,
-// k whole. Returns what is wrong, or null.
-async function presentationFault(page) {
+// each screen pixel must show as one uniform block of whole device pixels, k
+// across and k down (or, 4:3, rows of 1.2 k on average, each a whole number
+// of device rows), k whole. Returns what is wrong, or null.
+async function presentationFault(page, tall = false) {
   const box = await page.canvasBox();
   const scale = box.width / WIDTH;
-  if (!Number.isInteger(scale) || box.height !== HEIGHT * scale) return `the canvas is shown ${box.width} x ${box.height}`;
+  const height = (tall ? 240 : HEIGHT) * scale;
+  if (!Number.isInteger(scale) || box.height !== height) return `the canvas is shown ${box.width} x ${box.height}`;
   const { readPng } = await import('./png.mjs');
   const shot = readPng(await page.page.screenshot({ clip: { x: box.left, y: box.top, width: box.width, height: box.height } }));
   const own = await page.canvasRgb();
@@ -228,7 +236,7 @@ async function presentationFault(page) {
   for (let y = 0; y < shot.height; y++) {
     for (let x = 0; x < shot.width; x++) {
       const s = (y * shot.width + x) * 3;
-      const c = (Math.floor(y / scale) * WIDTH + Math.floor(x / scale)) * 3;
+      const c = (shownPixel(y, shot.height, HEIGHT) * WIDTH + shownPixel(x, shot.width, WIDTH)) * 3;
       if (shot.rgb[s] !== own[c] || shot.rgb[s + 1] !== own[c + 1] || shot.rgb[s + 2] !== own[c + 2]) wrong++;
     }
   }
@@ -288,6 +296,34 @@ describe('pointer and presentation', () => {
     });
     await page.hold();
     assert.match(await presentationFault(page), /shown 800 x 500/);
+    await page.close();
+  });
+
+  test('4:3 shows rows 1.2 times as tall, whole device rows each, and the pointer on the row shown under it', async () => {
+    const page = await openDesktop('?time=0');
+    await page.page.click('#aspect');
+    await page.hold();
+    const stage = await page.page.evaluate(() => [document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]);
+    const largest = Math.floor(Math.min(stage[0] / WIDTH, stage[1] / 240));
+    const box = await page.canvasBox();
+    assert.deepEqual([box.width, box.height], [WIDTH * largest, 240 * largest]);
+    assert.equal(await presentationFault(page, true), null);
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    // Device rows about the top of a screen row whose first device row is one
+    // that a plain floor(y / 1.2k) would give to the row above.
+    const rows = Array.from({ length: box.height }, (_, y) => y);
+    const first = rows.find(
+      (y) => y > 300 && shownPixel(y, box.height, HEIGHT) !== shownPixel(y - 1, box.height, HEIGHT) && Math.floor((y * HEIGHT) / box.height) !== shownPixel(y, box.height, HEIGHT),
+    );
+    for (const deviceRow of [first - 1, first, first + 1]) {
+      const row = shownPixel(deviceRow, box.height, HEIGHT);
+      await page.page.mouse.move(box.left + 250 * largest + 1, box.top + deviceRow);
+      await page.hold();
+      await expectSamePicture(`aspect-row-${deviceRow}`, page, replay(REPLAY, { time: 0, steps: [`mouse 250 ${row}`] }));
+    }
+    await page.page.click('#aspect');
+    await page.hold();
+    assert.equal((await page.canvasBox()).height, HEIGHT * Math.floor(Math.min(stage[0] / WIDTH, stage[1] / HEIGHT)));
     await page.close();
   });
 
