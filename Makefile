@@ -48,6 +48,7 @@ smoke: build
 	tools/smoke-test $(BUILD)/bin/fexos $(BUILD)/smoke
 	tools/smoke-faults $(BUILD)/bin/fexos $(BUILD)/smoke-faults
 	tools/smoke-window $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-window
+	tools/smoke-record $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-record
 
 bench: build
 	$(BUILD)/bin/fexos-bench

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 
 #include "pc/Keyboard.h"
 
@@ -14,7 +15,7 @@ struct NamedKey {
   char scanCode;
 };
 
-const std::array<NamedKey, 9> kNamedKeys{{
+const std::array<NamedKey, 10> kNamedKeys{{
     {"tab", '\t', 0},
     {"esc", '\x1b', 0},
     {"enter", '\r', 0},
@@ -24,6 +25,8 @@ const std::array<NamedKey, 9> kNamedKeys{{
     {"down", 0, scan::kDown},
     {"left", 0, scan::kLeft},
     {"right", 0, scan::kRight},
+    // A script's `#` starts a comment, so the key has a name.
+    {"hash", '#', 0},
 }};
 
 // f1 to f12; F1..F10 have consecutive scan codes, F11 and F12 lie apart.
@@ -58,6 +61,26 @@ std::optional<std::string> KeyTextForName(std::string_view name) {
     return std::string(name);
   }
   return FunctionKey(name);
+}
+
+std::optional<std::string> KeyNameForText(std::string_view text) {
+  for (const NamedKey& key : kNamedKeys) {
+    const std::string keyText =
+        key.character != 0 ? std::string(1, key.character) : ExtendedKey(key.scanCode);
+    if (keyText == text) {
+      return std::string(key.name);
+    }
+  }
+  if (text.size() == 1 && text[0] > ' ' && text[0] < '\x7f') {
+    return std::string(text);
+  }
+  for (int number = 1; number <= 12; ++number) {
+    const std::string name = "f" + std::to_string(number);
+    if (FunctionKey(name) == text) {
+      return name;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace fex

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fex {
 
@@ -12,9 +15,22 @@ namespace fex {
 // scan code (arrows, function keys).
 class Keyboard {
  public:
-  void Push(std::string keyText) { queue_.push_back(std::move(keyText)); }
+  // A key as it entered the queue, for a recorder: the reads before it say
+  // which read could first have handed it out.
+  struct Entry {
+    std::string keyText;
+    uint64_t readsBefore = 0;
+  };
+
+  void Push(std::string keyText) {
+    if (logging_) {
+      log_.push_back({keyText, reads_});
+    }
+    queue_.push_back(std::move(keyText));
+  }
   // The next key text, or empty when no key is waiting.
   std::string Read() {
+    ++reads_;
     if (queue_.empty()) {
       return {};
     }
@@ -24,8 +40,15 @@ class Keyboard {
   }
   bool Empty() const { return queue_.empty(); }
 
+  // From now on every key pushed is also kept, until taken.
+  void LogEntries() { logging_ = true; }
+  std::vector<Entry> TakeEntries() { return std::exchange(log_, {}); }
+
  private:
   std::deque<std::string> queue_;
+  uint64_t reads_ = 0;
+  bool logging_ = false;
+  std::vector<Entry> log_;
 };
 
 // The two keys the shell acts on.

@@ -9,7 +9,12 @@ namespace fex {
 // generator's bits is our own, so a seed gives the same numbers everywhere.
 class Random {
  public:
-  void Seed(int32_t seed) { engine_.seed(static_cast<std::mt19937::result_type>(seed)); }
+  void Seed(int32_t seed) {
+    seed_ = seed;
+    engine_.seed(static_cast<std::mt19937::result_type>(seed));
+  }
+  // The last seed, so that a recording can give a replay the same numbers.
+  int32_t LastSeed() const { return seed_; }
   double Next() {
     // 53 random bits from two draws, scaled into [0, 1).
     const uint64_t high = engine_() >> 5;  // 27 bits
@@ -19,6 +24,7 @@ class Random {
 
  private:
   std::mt19937 engine_{0};
+  int32_t seed_ = 0;
 };
 
 }  // namespace fex

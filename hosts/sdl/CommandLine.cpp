@@ -16,6 +16,8 @@ constexpr const char* kKeys =
     "Keys in the window:\n"
     "  Alt+Enter, F11   fullscreen on and off\n"
     "  F10              4:3 aspect on and off\n"
+    "  F12, PrintScreen a screenshot, fexos-YYYYMMDD-HHMMSS.png in the working folder\n"
+    "  Shift+F12        a movie of the window (an animated GIF) on and off\n"
     "  Esc              ends the run";
 
 }  // namespace
@@ -32,6 +34,11 @@ CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLin
   app.add_flag("--fullscreen", into.window.fullscreen, "start fullscreen");
   app.add_flag("--aspect", into.window.aspect,
                "show the screen at 4:3, each pixel 1.2 times as tall as wide");
+  app.add_option("--record", into.record,
+                 "write the run as it goes as a script fexos-replay runs again")
+      ->option_text("FILE");
+  app.add_option("--state", into.state, "write the final state as JSON at the end")
+      ->option_text("FILE");
 
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <span>
+#include <string>
 
 #include "hosts/sdl/WindowOptions.h"
 
@@ -11,6 +12,8 @@ namespace fex {
 // these are the window's and the program's own.
 struct CommandLine {
   WindowOptions window;
+  std::string record;  // --record FILE: the run written as a fexos-replay script
+  std::string state;   // --state FILE: the final state as JSON
 };
 
 // Whether fexos goes on to run, or ends at once with exitCode (after --help,

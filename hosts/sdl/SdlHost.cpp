@@ -16,7 +16,8 @@
 //
 // Input goes the other way: host pointer position (in screen pixels) and left
 // button into the mouse driver, keys into the keyboard as DOS key texts; the
-// window's own keys (fullscreen, aspect) never reach the shell. The close
+// window's own keys (fullscreen, aspect, screenshot and movie) never reach the
+// shell; a screenshot or a movie is a request the program takes (TakeRequests). The close
 // button becomes an Esc key; SIGINT, SIGTERM, SIGHUP (StopSignals) and the
 // window destroyed from outside (X11Watch) become a stop request, an Esc key
 // too that also ends a wait at once, so the shell's own shutdown runs.
@@ -34,6 +35,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "hosts/sdl/PictureLayout.h"
 #include "hosts/sdl/PictureScaler.h"
@@ -64,13 +67,13 @@ constexpr std::chrono::milliseconds kWaitSlice{5};
 
 // Keys that reach the kit through key-down events rather than text input: the
 // control characters and the keys without a character code, by the names the
-// keyboard gives them their key texts under. F10 and F11 are the window's.
+// keyboard gives them their key texts under. F10, F11 and F12 are the window's.
 struct NamedSdlKey {
   SDL_Scancode key;
   std::string_view name;
 };
 
-constexpr std::array<NamedSdlKey, 19> kNamedKeys = {{
+constexpr std::array<NamedSdlKey, 18> kNamedKeys = {{
     {SDL_SCANCODE_TAB, "tab"},
     {SDL_SCANCODE_ESCAPE, "esc"},
     {SDL_SCANCODE_RETURN, "enter"},
@@ -89,11 +92,10 @@ constexpr std::array<NamedSdlKey, 19> kNamedKeys = {{
     {SDL_SCANCODE_F7, "f7"},
     {SDL_SCANCODE_F8, "f8"},
     {SDL_SCANCODE_F9, "f9"},
-    {SDL_SCANCODE_F12, "f12"},
 }};
 
 // The window's own keys, taken before the shell's.
-enum class WindowKey { None, Fullscreen, Aspect };
+enum class WindowKey { None, Fullscreen, Aspect, Screenshot, Movie };
 
 WindowKey WindowKeyOf(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
@@ -103,6 +105,9 @@ WindowKey WindowKeyOf(const SDL_KeyboardEvent& key) {
   }
   if (code == SDL_SCANCODE_F10) {
     return WindowKey::Aspect;
+  }
+  if (code == SDL_SCANCODE_F12 || code == SDL_SCANCODE_PRINTSCREEN) {
+    return (key.keysym.mod & KMOD_SHIFT) != 0 ? WindowKey::Movie : WindowKey::Screenshot;
   }
   return WindowKey::None;
 }
@@ -209,6 +214,7 @@ struct SdlHost::Impl {
   bool pointerInside = true;
   bool heldButton = false;
   bool pressSeen = false;
+  std::vector<Request> requests;
 };
 
 bool SdlHost::Impl::Connect() {
@@ -381,6 +387,15 @@ void SdlHost::Impl::ReadEvents() {
 }
 
 void SdlHost::Impl::TakeWindowKey(WindowKey key) {
+  if (key == WindowKey::Screenshot || key == WindowKey::Movie) {
+    // Taken after the pass, by the program around the shell; the picture as
+    // shown has the pointer only where the window draws it.
+    const bool pointerDrawn = pointerInside || heldButton;
+    requests.push_back(key == WindowKey::Movie ? Request::ToggleMovie
+                       : pointerDrawn          ? Request::Screenshot
+                                               : Request::ScreenshotNoPointer);
+    return;
+  }
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (key == WindowKey::Fullscreen) {
     // Desktop fullscreen keeps the display's mode; leaving it gives the
@@ -540,6 +555,10 @@ void SdlHost::WaitRetraces(int n) {
     }
     std::this_thread::sleep_until(std::min(end, Clock::now() + kWaitSlice));
   } while (Clock::now() < end);
+}
+
+std::vector<SdlHost::Request> SdlHost::TakeRequests() {
+  return std::exchange(impl_->requests, {});
 }
 
 bool SdlHost::DisplayLost() const {

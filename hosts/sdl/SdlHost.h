@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hosts/sdl/WindowOptions.h"
 #include "pc/Host.h"
@@ -33,6 +34,12 @@ class SdlHost : public Host {
   // The connection to the display was lost during the run (the X server
   // ended); the run has then ended through the shutdown, and fexos says so.
   bool DisplayLost() const;
+
+  // The window's keys for pictures: F12 (or PrintScreen) asks for a
+  // screenshot of the picture as shown, Shift+F12 starts or ends a movie.
+  enum class Request { Screenshot, ScreenshotNoPointer, ToggleMovie };
+  // What was asked since the last call, in order.
+  std::vector<Request> TakeRequests();
 
  private:
   struct Impl;

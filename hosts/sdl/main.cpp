@@ -1,12 +1,15 @@
 // fexos: the desktop in a real window. The shell itself is started without
 // arguments, as from the DOS prompt; the options are the window's. Ends with
 // Esc (or the window's close button, Ctrl+C, SIGTERM, SIGHUP, the window
-// destroyed from outside), exit code 0; when the display is lost, 1.
+// destroyed from outside), exit code 0; when the display is lost, 1. Between
+// the passes the live session takes the window's screenshots and movies and
+// writes the recording (--record) and the final state (--state).
 
 #include <cstdio>
 #include <iostream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "hosts/sdl/CommandLine.h"
 #include "hosts/sdl/SdlHost.h"
@@ -15,12 +18,32 @@
 #include "pc/DosDrive.h"
 #include "pc/Kit.h"
 #include "pc/Platform.h"
+#include "record/LiveSession.h"
 #include "shell/Shell.h"
 
 namespace {
 
 constexpr int kNoDisplayExitCode = 1;
 constexpr int kDisplayLostExitCode = 1;
+constexpr int kUnwritableRecordingExitCode = 2;
+
+std::vector<fex::LiveRequest> LiveRequests(fex::SdlHost& host) {
+  std::vector<fex::LiveRequest> requests;
+  for (const fex::SdlHost::Request request : host.TakeRequests()) {
+    switch (request) {
+      case fex::SdlHost::Request::Screenshot:
+        requests.push_back(fex::LiveRequest::Screenshot);
+        break;
+      case fex::SdlHost::Request::ScreenshotNoPointer:
+        requests.push_back(fex::LiveRequest::ScreenshotNoPointer);
+        break;
+      case fex::SdlHost::Request::ToggleMovie:
+        requests.push_back(fex::LiveRequest::ToggleMovie);
+        break;
+    }
+  }
+  return requests;
+}
 
 }  // namespace
 
@@ -31,6 +54,17 @@ int main(int argc, char** argv) {
       std::span(arguments, static_cast<std::size_t>(argc)), commandLine, std::cout, std::cerr);
   if (!verdict.run) {
     return verdict.exitCode;
+  }
+
+  // A recording that cannot be written is refused before anything shows.
+  fex::LiveOptions live;
+  live.record = commandLine.record;
+  live.state = commandLine.state;
+  std::string why;
+  const auto session = fex::LiveSession::Create(live, why);
+  if (!session) {
+    std::fprintf(stderr, "fexos: %s\n", why.c_str());
+    return kUnwritableRecordingExitCode;
   }
 
   fex::SdlHost host(commandLine.window);
@@ -44,9 +78,16 @@ int main(int argc, char** argv) {
   fex::DosDrive drive(fex::ShippedDriveD());
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
-  const int exitCode = shell.Run();
+  const int exitCode = session->Run(
+      shell, [&host] { return LiveRequests(host); }, std::cerr);
   // Back on the user's own screen first, where what follows stays readable.
   const bool leftAlternateScreen = console.LeaveAlternateScreen();
+  // What the session said (where screenshots went) went with the alternate screen too.
+  if (leftAlternateScreen) {
+    for (const std::string& line : session->Said()) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
+  }
   if (host.DisplayLost()) {
     std::fputs("fexos: the connection to the display was lost\n", stderr);
     return kDisplayLostExitCode;

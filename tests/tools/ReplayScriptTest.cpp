@@ -188,9 +188,16 @@ TEST(KeyNames, GiveTheKeyboardsTexts) {
       {"f", "f"},
       {"!", "!"},
       {"~", "~"},
+      {"hash", "#"},
   };
   for (const auto& [name, text] : cases) {
     EXPECT_EQ(KeyTextForName(name), text) << name;
+    // A recorder writes the key back under its name; single letters name themselves.
+    EXPECT_EQ(KeyNameForText(text), name) << name;
+  }
+  for (const std::string& text :
+       std::vector<std::string>{"", "\x01", "\x7f", "ab", std::string{'\0', '\x01'}}) {
+    EXPECT_EQ(KeyNameForText(text), std::nullopt);
   }
   for (const char* name : {"", "f0", "f13", "f01", "f1x", "Tab", "escape", "ab", "\x7f", "\xc3"}) {
     EXPECT_EQ(KeyTextForName(name), std::nullopt) << name;

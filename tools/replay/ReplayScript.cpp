@@ -153,8 +153,8 @@ class LineParser {
   std::string Key() {
     const auto text = args_.size() == 1 ? KeyTextForName(args_[0]) : std::nullopt;
     if (!text) {
-      return "`key` takes tab, esc, enter, space, backspace, up, down, left, right, f1 to f12 "
-             "or one printable character";
+      return "`key` takes tab, esc, enter, space, backspace, up, down, left, right, f1 to f12, "
+             "hash or one printable character";
     }
     Add(ReplayVerb::Key).text = *text;
     return {};

@@ -1,0 +1,214 @@
+#include "record/LiveSession.h"
+
+#include <ctime>
+#include <fstream>
+#include <ostream>
+
+#include "pc/LayerGeometry.h"
+#include "record/PictureNames.h"
+#include "tools/png/IndexedPng.h"
+#include "tools/replay/StateJson.h"
+
+namespace fex {
+
+namespace {
+
+// A killed run loses at most this much of its recording.
+constexpr std::chrono::seconds kFlushInterval{1};
+
+std::tm LocalNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+std::string MadeBy() {
+  const std::tm local = LocalNow();
+  char when[64];
+  std::strftime(when, sizeof when, "%Y-%m-%d at %H:%M:%S", &local);
+  return std::string("Recorded by fexos --record on ")
+      .append(when)
+      .append("; fexos-replay runs it again.");
+}
+
+}  // namespace
+
+std::unique_ptr<LiveSession> LiveSession::Create(const LiveOptions& options, std::string& why) {
+  std::unique_ptr<ScriptRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder = ScriptRecorder::Create(options.record, MadeBy(), why);
+    if (!recorder) {
+      why = "cannot write " + options.record.string() + ": " + why;
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<LiveSession>(new LiveSession(options, std::move(recorder)));
+}
+
+LiveSession::LiveSession(LiveOptions options, std::unique_ptr<ScriptRecorder> recorder)
+    : options_(std::move(options)), recorder_(std::move(recorder)) {}
+
+LiveSession::~LiveSession() = default;
+
+int LiveSession::Run(Shell& shell, const std::function<std::vector<LiveRequest>()>& takeRequests,
+                     std::ostream& log) {
+  Begin(shell, log);
+  if (!shell.StartUp()) {
+    return End(shell.ExitCode());
+  }
+  StartedUp();
+  bool goOn = true;
+  while (goOn) {
+    goOn = shell.RunPass();
+    AfterPass(takeRequests());
+  }
+  return End(shell.ShutDown());
+}
+
+void LiveSession::Begin(Shell& shell, std::ostream& log) {
+  shell_ = &shell;
+  log_ = &log;
+  // Keys that come during the start-up pause belong to the first pass.
+  shell.system().platform.host.Keys().LogEntries();
+}
+
+void LiveSession::StartedUp() {
+  if (recorder_) {
+    recorder_->StartedUp(shell_->system().random.LastSeed());
+  }
+}
+
+void LiveSession::AfterPass(const std::vector<LiveRequest>& requests) {
+  ++passes_;
+  if (movie_) {
+    movie_->AddPass(Seen(true));
+  }
+  RecordPass();
+  for (const LiveRequest request : requests) {
+    switch (request) {
+      case LiveRequest::Screenshot:
+      case LiveRequest::ScreenshotNoPointer:
+        Screenshot(request == LiveRequest::Screenshot);
+        break;
+      case LiveRequest::ToggleMovie:
+        if (movie_) {
+          EndMovie();
+        } else {
+          StartMovie();
+        }
+        break;
+    }
+  }
+  if (Clock::now() - lastFlush_ >= kFlushInterval) {
+    Flush();
+  }
+}
+
+int LiveSession::End(int exitCode) {
+  EndMovie();
+  if (!options_.state.empty()) {
+    // After shutdown, as a replay's `state` after the Esc sees it.
+    std::ofstream out(options_.state, std::ios::binary | std::ios::trunc);
+    out << StateJson(shell_->system()).dump(2) << '\n';
+    out.close();
+    if (out) {
+      Record("state " + options_.state.string());
+    } else {
+      Say("fexos: cannot write " + options_.state.string());
+    }
+  }
+  Flush();
+  recorder_.reset();
+  return exitCode;
+}
+
+void LiveSession::RecordPass() {
+  Host& host = shell_->system().platform.host;
+  std::vector<Keyboard::Entry> entered = host.Keys().TakeEntries();
+  keys_.insert(keys_.end(), std::make_move_iterator(entered.begin()),
+               std::make_move_iterator(entered.end()));
+  if (!recorder_) {
+    keys_.clear();
+    return;
+  }
+  // This pass could read every key that entered before its read, the
+  // (passes_)th; one that came after it waits for the next pass.
+  std::vector<std::string> keyTexts;
+  std::size_t taken = 0;
+  while (taken < keys_.size() && keys_[taken].readsBefore < passes_) {
+    keyTexts.push_back(std::move(keys_[taken].keyText));
+    ++taken;
+  }
+  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(taken));
+  const MouseDriver& mouse = host.Mouse();
+  recorder_->Pass(mouse.DriverX() / 2, mouse.DriverY(), mouse.LeftDown(), keyTexts);
+}
+
+void LiveSession::Screenshot(bool withPointer) {
+  std::string why;
+  const std::filesystem::path file = ClaimPictureName(options_.pictures, LocalNow(), "png", why);
+  if (file.empty() || !WriteLayerPng(file, Seen(withPointer))) {
+    Say("fexos: cannot write a screenshot" + (file.empty() ? ": " + why : " to " + file.string()));
+    return;
+  }
+  Say("fexos: screenshot written to " + file.string());
+  Record("shot " + file.string() + (withPointer ? "" : " nopointer"));
+}
+
+void LiveSession::StartMovie() {
+  std::string why;
+  movieFile_ = ClaimPictureName(options_.pictures, LocalNow(), "gif", why);
+  movie_ = movieFile_.empty() ? nullptr : GifMovie::Create(movieFile_);
+  if (!movie_) {
+    Say("fexos: cannot make a movie" +
+        (movieFile_.empty() ? ": " + why : " in " + movieFile_.string()));
+    return;
+  }
+  Say("fexos: making a movie of the window in " + movieFile_.string() + " (Shift+F12 ends it)");
+  Record("movie " + movieFile_.string());
+}
+
+void LiveSession::EndMovie() {
+  if (!movie_) {
+    return;
+  }
+  const bool written = movie_->Close();
+  movie_.reset();
+  Record("movie end");
+  Say((written ? "fexos: movie written to " : "fexos: cannot write the movie ") +
+      movieFile_.string());
+}
+
+void LiveSession::Record(const std::string& line) {
+  if (recorder_) {
+    recorder_->Line(line);
+  }
+}
+
+void LiveSession::Flush() {
+  lastFlush_ = Clock::now();
+  if (recorder_ && !recorder_->Flush() && !recorder_->Why().empty()) {
+    Say("fexos: the recording stopped: cannot write " + options_.record.string() + ": " +
+        recorder_->Why());
+    recorder_.reset();
+  }
+}
+
+void LiveSession::Say(const std::string& line) {
+  *log_ << line << '\n' << std::flush;
+  said_.push_back(line);
+}
+
+const LiveSession::Picture& LiveSession::Seen(bool withPointer) {
+  const std::span<const uint8_t> screen = shell_->system().platform.kit.LayerPixels(kScreenLayer);
+  const std::span<const uint8_t, kLayerBytes> whole(screen.data(), kLayerBytes);
+  if (withPointer) {
+    shell_->system().platform.host.Mouse().Composite(whole, seen_);
+  } else {
+    std::copy(whole.begin(), whole.end(), seen_.begin());
+  }
+  return seen_;
+}
+
+}  // namespace fex

@@ -1,0 +1,92 @@
+#pragma once
+
+// What the program around the shell does for a live run, between the passes
+// of the main loop: screenshots and movies of what the user sees, asked for
+// with keys the shell never sees, the recording of the run as a fexos-replay
+// script (--record) and its final state (--state). It runs on any host; the
+// host only says which of these the user asked for.
+//
+// Everything happens after a pass, in this order: the pass's picture goes to
+// the movie being made, the pass goes into the recording, then what the user
+// asked for during it is done and recorded. Replaying the recording so runs
+// the same passes, and writes each screenshot and movie again, byte for byte.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "record/ScriptRecorder.h"
+#include "shell/Shell.h"
+#include "tools/gif/GifMovie.h"
+
+namespace fex {
+
+struct LiveOptions {
+  std::filesystem::path record;          // empty: no recording
+  std::filesystem::path state;           // empty: no final state
+  std::filesystem::path pictures = ".";  // where screenshots and movies go
+};
+
+// What the user asked of the window itself during a pass.
+enum class LiveRequest {
+  Screenshot,           // the picture as shown, pointer and all
+  ScreenshotNoPointer,  // the picture shown without the pointer (the host hid it)
+  ToggleMovie,
+};
+
+class LiveSession {
+ public:
+  // Nothing, with why, when the recording cannot be written; nothing else
+  // has happened then.
+  static std::unique_ptr<LiveSession> Create(const LiveOptions& options, std::string& why);
+  ~LiveSession();
+
+  // The whole run: start-up, passes until Esc, shutdown, with takeRequests
+  // asked after every pass. Returns the shell's exit code; messages go to log.
+  int Run(Shell& shell, const std::function<std::vector<LiveRequest>()>& takeRequests,
+          std::ostream& log);
+
+  // The same in steps, for tests: Begin before StartUp, StartedUp after it,
+  // AfterPass after every pass, End after ShutDown with its exit code.
+  void Begin(Shell& shell, std::ostream& log);
+  void StartedUp();
+  void AfterPass(const std::vector<LiveRequest>& requests);
+  int End(int exitCode);
+
+  // Whether the run is written down as a script.
+  bool Recording() const { return recorder_ != nullptr; }
+  // Every line said on the log so far, for saying again where the log was lost.
+  const std::vector<std::string>& Said() const { return said_; }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  using Picture = std::array<uint8_t, kLayerBytes>;
+
+  LiveSession(LiveOptions options, std::unique_ptr<ScriptRecorder> recorder);
+  void RecordPass();
+  void Screenshot(bool withPointer);
+  void StartMovie();
+  void EndMovie();
+  void Record(const std::string& line);
+  void Flush();
+  void Say(const std::string& line);
+  const Picture& Seen(bool withPointer);
+
+  LiveOptions options_;
+  std::unique_ptr<ScriptRecorder> recorder_;
+  Shell* shell_ = nullptr;
+  std::ostream* log_ = nullptr;
+  uint64_t passes_ = 0;
+  std::vector<Keyboard::Entry> keys_;  // entered, not yet recorded
+  std::unique_ptr<GifMovie> movie_;
+  std::filesystem::path movieFile_;
+  Clock::time_point lastFlush_ = Clock::now();
+  Picture seen_{};
+  std::vector<std::string> said_;
+};
+
+}  // namespace fex

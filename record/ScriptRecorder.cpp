@@ -1,0 +1,111 @@
+#include "record/ScriptRecorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "pc/KeyNames.h"
+
+namespace fex {
+
+namespace {
+
+// Writes all of text, or says why not.
+std::string WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t wrote = ::write(fd, text.data(), text.size());
+    if (wrote < 0 && errno == EINTR) {
+      continue;
+    }
+    if (wrote <= 0) {
+      return wrote < 0 ? std::strerror(errno) : "nothing was written";
+    }
+    text.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::path& file,
+                                                       std::string_view madeBy, std::string& why) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return nullptr;
+  }
+  std::unique_ptr<ScriptRecorder> recorder(new ScriptRecorder(fd));
+  recorder->text_.append("# ").append(madeBy).append("\n");
+  if (!recorder->Flush()) {
+    why = recorder->why_;
+    return nullptr;
+  }
+  return recorder;
+}
+
+ScriptRecorder::~ScriptRecorder() {
+  Flush();
+  ::close(fd_);
+}
+
+void ScriptRecorder::StartedUp(int32_t seed) {
+  text_.append("time ").append(std::to_string(seed)).append("\n");
+}
+
+void ScriptRecorder::Pass(int x, int y, bool leftDown, const std::vector<std::string>& keyTexts) {
+  const bool moved = pointer_ != std::pair{x, y};
+  if (moved || leftDown != leftDown_ || !keyTexts.empty()) {
+    EndRun();
+  }
+  if (moved) {
+    text_.append("mouse ")
+        .append(std::to_string(x))
+        .append(" ")
+        .append(std::to_string(y))
+        .append("\n");
+    pointer_ = {x, y};
+  }
+  if (leftDown != leftDown_) {
+    text_.append(leftDown ? "down\n" : "up\n");
+    leftDown_ = leftDown;
+  }
+  for (const std::string& keyText : keyTexts) {
+    const std::optional<std::string> name = KeyNameForText(keyText);
+    if (name) {
+      text_.append("key ").append(*name).append("\n");
+    } else {
+      // No host gives such a key; kept as a remark rather than lost unseen.
+      text_.append("# a key without a name was left out here\n");
+    }
+  }
+  ++run_;
+}
+
+void ScriptRecorder::Line(std::string_view line) {
+  EndRun();
+  text_.append(line).append("\n");
+}
+
+void ScriptRecorder::EndRun() {
+  if (run_ == 1) {
+    text_.append("pass\n");
+  } else if (run_ > 1) {
+    text_.append("pass ").append(std::to_string(run_)).append("\n");
+  }
+  run_ = 0;
+}
+
+bool ScriptRecorder::Flush() {
+  if (!why_.empty()) {
+    return false;
+  }
+  EndRun();
+  why_ = WriteAll(fd_, text_);
+  text_.clear();
+  return why_.empty();
+}
+
+}  // namespace fex

@@ -1,0 +1,60 @@
+#pragma once
+
+// A live run written down as a fexos-replay script while it runs, so that
+// replaying the script runs the same passes with the same input: a comment
+// line saying what made it and when, `time S` with the seed of the random
+// lines, then for every pass the input it saw (`mouse X Y` when the pointer
+// moved, `down` / `up` when the button changed, `key NAME` for each key that
+// entered the keyboard before the pass read its key) and the pass itself,
+// runs of passes without input as one `pass N`. Lines of the replay's own
+// (`shot`, `movie`, `state`) go in between, after the passes so far.
+//
+// The text is kept and written out by Flush, always up to a whole pass, so a
+// run that is killed leaves a script that is valid up to its last flush.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fex {
+
+class ScriptRecorder {
+ public:
+  // Creates (or empties) the file and writes the comment line through to it.
+  // Nothing, with why, when it cannot be written.
+  static std::unique_ptr<ScriptRecorder> Create(const std::filesystem::path& file,
+                                                std::string_view madeBy, std::string& why);
+  ~ScriptRecorder();
+  ScriptRecorder(const ScriptRecorder&) = delete;
+  ScriptRecorder& operator=(const ScriptRecorder&) = delete;
+
+  // After start-up, before the first pass: the seed of the random generator.
+  void StartedUp(int32_t seed);
+  // One pass: the pointer in screen pixels and the button as the pass saw
+  // them, and the key texts that entered the keyboard before its read.
+  void Pass(int x, int y, bool leftDown, const std::vector<std::string>& keyTexts);
+  // A line of the script's own after the passes so far.
+  void Line(std::string_view line);
+
+  // Writes what was recorded up to the last pass. False once a write failed
+  // (why says why); nothing is written after that.
+  bool Flush();
+  const std::string& Why() const { return why_; }
+
+ private:
+  explicit ScriptRecorder(int fd) : fd_(fd) {}
+  void EndRun();
+
+  int fd_;
+  std::string text_;  // not written yet
+  int64_t run_ = 0;   // passes without input not yet written as `pass N`
+  std::optional<std::pair<int, int>> pointer_;
+  bool leftDown_ = false;
+  std::string why_;
+};
+
+}  // namespace fex

@@ -1,0 +1,352 @@
+// A live run, recorded, against the replay of its recording: pass for pass the
+// same screen and pointer, the same screenshot, movie and final state, byte for
+// byte. And the comparison is sharp enough to see one pass's input dropped or
+// moved by one pass.
+//
+// The live side runs on a host that hands out scripted input the way the
+// window does: at the poll of each pass, and during the start-up pause.
+
+#include "record/LiveSession.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosts/headless/HeadlessHost.h"
+#include "hosts/headless/RecordingConsole.h"
+#include "pc/DataFolder.h"
+#include "pc/DosDrive.h"
+#include "pc/Keyboard.h"
+#include "pc/Kit.h"
+#include "pc/Platform.h"
+#include "tests/support/DecodedGif.h"
+#include "tools/png/IndexedPng.h"
+#include "tools/replay/ReplayRunner.h"
+#include "tools/replay/ReplayScript.h"
+
+namespace fex {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What one poll of the host brings.
+struct Input {
+  std::optional<std::pair<int, int>> mouse;
+  std::optional<bool> left;
+  std::vector<std::string> keys;
+  // Keys that arrive later in the pass, after it read its key.
+  std::vector<std::string> lateKeys;
+  std::vector<LiveRequest> requests;
+};
+
+// A host that takes its input from a table, one entry a poll: the first during
+// the start-up pause, then one at each pass's keyboard read.
+class ScriptedHost : public HeadlessHost {
+ public:
+  explicit ScriptedHost(std::map<int, Input> inputs) : inputs_(std::move(inputs)) {}
+
+  void PollInput() override {
+    const auto found = inputs_.find(polls_++);
+    if (found == inputs_.end()) {
+      return;
+    }
+    const Input& input = found->second;
+    if (input.mouse) {
+      SetMouse(input.mouse->first, input.mouse->second);
+    }
+    if (input.left) {
+      SetLeftButton(*input.left);
+    }
+    for (const std::string& key : input.keys) {
+      PushKey(key);
+    }
+    late_ = input.lateKeys;
+    requests_.insert(requests_.end(), input.requests.begin(), input.requests.end());
+  }
+  void Present(std::span<const uint8_t, kLayerBytes> screen) override {
+    HeadlessHost::Present(screen);
+    for (const std::string& key : std::exchange(late_, {})) {
+      PushKey(key);
+    }
+  }
+  // The window polls while it waits out the start-up pause.
+  void WaitRetraces(int n) override {
+    HeadlessHost::WaitRetraces(n);
+    PollInput();
+  }
+  std::vector<LiveRequest> TakeRequests() { return std::exchange(requests_, {}); }
+
+ private:
+  std::map<int, Input> inputs_;
+  int polls_ = 0;
+  std::vector<std::string> late_;
+  std::vector<LiveRequest> requests_;
+};
+
+struct LivePc {
+  explicit LivePc(std::map<int, Input> inputs) : host(std::move(inputs)) {}
+  ScriptedHost host;
+  Kit kit{host};
+  RecordingConsole console;
+  DosDrive drive{ShippedDriveD()};
+  Platform platform{host, kit, console, drive};
+  Shell shell{platform};
+};
+
+// What the user saw after a pass, in short: the screen and the pointer.
+uint64_t PassDigest(const Kit& kit) {
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](uint8_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
+  for (const uint8_t pixel : kit.LayerPixels(kScreenLayer)) {
+    mix(pixel);
+  }
+  for (const int16_t value : {kit.MouseX(), kit.MouseY(), kit.MouseLeftButton()}) {
+    mix(static_cast<uint8_t>(value & 0xFF));
+    mix(static_cast<uint8_t>((value >> 8) & 0xFF));
+  }
+  return hash;
+}
+
+// Program 2's window dragged by its title, a click on program 1's window
+// behind, a corner resize, keys (one during the start-up pause, one that comes
+// after its pass's read), a screenshot and a movie, then Esc.
+std::map<int, Input> ASession() {
+  std::map<int, Input> inputs;
+  inputs[0].keys = {"\t"};  // during the start-up pause: program 1 to the front
+  inputs[1].mouse = {{240, 172}};
+  inputs[6].mouse = {{100, 40}};
+  inputs[8].left = true;
+  for (int step = 1; step <= 6; ++step) {
+    inputs[8 + step].mouse = {{100 + 15 * step, 40 + 7 * step}};
+  }
+  inputs[16].left = false;
+  inputs[18].requests = {LiveRequest::ToggleMovie};
+  inputs[20].mouse = {{60, 60}};  // program 1's window, behind
+  inputs[21].left = true;
+  inputs[23].left = false;
+  inputs[25].mouse = {{203, 153}};  // its bottom-right corner
+  inputs[26].left = true;
+  inputs[27].mouse = {{230, 170}};
+  inputs[28].mouse = {{262, 186}};
+  inputs[30].left = false;
+  inputs[31].keys = {"\t", "a"};
+  inputs[33].lateKeys = {"\t"};
+  inputs[36].requests = {LiveRequest::Screenshot};
+  inputs[38].requests = {LiveRequest::ToggleMovie, LiveRequest::ScreenshotNoPointer};
+  inputs[45].keys = {std::string(kEscKey)};
+  return inputs;
+}
+
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("fexos-live-") + info->name() + "-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the session live, recording it; the digest of every pass.
+  std::vector<uint64_t> RunLive(std::map<int, Input> inputs) {
+    auto pc = std::make_unique<LivePc>(std::move(inputs));
+    pc->host.SetTimeOfDay(45678);
+    LiveOptions options{dir_ / "run.replay", dir_ / "live.json", dir_};
+    std::string why;
+    const auto session = LiveSession::Create(options, why);
+    EXPECT_NE(session, nullptr) << why;
+    std::vector<uint64_t> digests;
+    if (!session) {
+      return digests;
+    }
+    session->Begin(pc->shell, log_);
+    EXPECT_TRUE(pc->shell.StartUp());
+    session->StartedUp();
+    bool goOn = true;
+    while (goOn && digests.size() < 1000) {
+      goOn = pc->shell.RunPass();
+      digests.push_back(PassDigest(pc->kit));
+      session->AfterPass(pc->host.TakeRequests());
+    }
+    EXPECT_EQ(session->End(pc->shell.ShutDown()), 0);
+    return digests;
+  }
+
+  // Replays a script one pass at a time; the digest of every pass.
+  static std::vector<uint64_t> Replay(const std::string& text) {
+    std::vector<ReplayCommand> commands;
+    const ReplayScript script =
+        ParseReplayScript(text, [&](const ReplayCommand& c) { commands.push_back(c); });
+    EXPECT_TRUE(script.errors.empty()) << script.errors[0].message;
+    auto runner = std::make_unique<ReplayRunner>(script.setup);
+    std::vector<uint64_t> digests;
+    std::ostringstream errors;
+    for (ReplayCommand command : commands) {
+      if (command.verb != ReplayVerb::Pass) {
+        runner->Do(command, "run.replay", errors);
+        continue;
+      }
+      const int32_t count = command.x;
+      command.x = 1;
+      for (int32_t i = 0; i < count && !runner->ShellEnded(); ++i) {
+        runner->Do(command, "run.replay", errors);
+        digests.push_back(PassDigest(runner->kit()));
+      }
+    }
+    runner->Finish("run.replay", errors);
+    EXPECT_EQ(errors.str(), "");
+    return digests;
+  }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+  std::ostringstream log_;
+};
+
+// After the pass that reads Esc the replay has shut the shell down already, so
+// that pass is compared by the final state instead.
+void ExpectSamePasses(std::vector<uint64_t> live, std::vector<uint64_t> replayed) {
+  ASSERT_EQ(replayed.size(), live.size());
+  live.pop_back();
+  replayed.pop_back();
+  for (std::size_t pass = 0; pass < live.size(); ++pass) {
+    EXPECT_EQ(replayed[pass], live[pass]) << "pass " << pass + 1;
+  }
+}
+
+TEST_F(Recording, TheReplayRunsTheSamePassesAndWritesTheSameFiles) {
+  const std::vector<uint64_t> live = RunLive(ASession());
+  ASSERT_EQ(live.size(), 45u);
+  const std::string script = ReadFile(dir_ / "run.replay");
+  // The key of the start-up pause comes before the first pass; the late one a pass later.
+  EXPECT_NE(script.find("time 45678\nmouse 240 172\nkey tab\npass"), std::string::npos) << script;
+  EXPECT_NE(script.find("key tab\nkey a\npass 3\nkey tab\npass"), std::string::npos) << script;
+
+  // What the live run wrote, kept aside; the replay writes the same names again.
+  std::map<std::string, std::string> written;
+  for (const std::string& name : Files()) {
+    if (name != "run.replay") {
+      written[name] = ReadFile(dir_ / name);
+      fs::remove(dir_ / name);
+    }
+  }
+  ASSERT_EQ(written.size(), 4u) << log_.str();  // two screenshots, a movie, the state
+  ExpectSamePasses(live, Replay(script));
+  for (const auto& [name, bytes] : written) {
+    EXPECT_EQ(ReadFile(dir_ / name), bytes) << name;
+  }
+}
+
+TEST_F(Recording, OnePassOfInputDroppedOrMovedIsSeen) {
+  const std::vector<uint64_t> live = RunLive(ASession());
+  const std::string script = ReadFile(dir_ / "run.replay");
+  std::vector<std::string> lines;
+  std::istringstream in(script);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  // Each change names the input line it works on by its text.
+  struct Change {
+    std::string line;
+    enum { Drop, Later, Earlier } how;
+  };
+  const std::vector<Change> changes{
+      {"down", Change::Drop},          {"down", Change::Later},
+      {"down", Change::Earlier},       {"mouse 145 61", Change::Drop},
+      {"mouse 145 61", Change::Later}, {"mouse 145 61", Change::Earlier},
+      {"key tab", Change::Drop},       {"key tab", Change::Later},
+      {"key esc", Change::Earlier},    {"up", Change::Drop},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.line + " " + std::to_string(change.how));
+    std::vector<std::string> changed = lines;
+    const auto at = std::find(changed.begin(), changed.end(), change.line);
+    ASSERT_NE(at, changed.end());
+    const std::string moved = *at;
+    auto next = changed.erase(at);
+    if (change.how == Change::Later) {
+      // Past the next pass line; a run of passes gives up its first.
+      next = std::find_if(next, changed.end(), [](auto& l) { return l.starts_with("pass"); });
+      ASSERT_NE(next, changed.end());
+      if (*next != "pass") {
+        const int count = std::stoi(next->substr(5));
+        *next = count == 2 ? "pass" : "pass " + std::to_string(count - 1);
+        next = changed.insert(next, "pass");
+      }
+      changed.insert(next + 1, moved);
+    } else if (change.how == Change::Earlier) {
+      // Before the pass line before it; a run of passes gives up its last.
+      auto before = std::find_if(std::make_reverse_iterator(next), changed.rend(),
+                                 [](auto& l) { return l.starts_with("pass"); });
+      ASSERT_NE(before, changed.rend());
+      auto pass = before.base() - 1;
+      if (*pass != "pass") {
+        const int count = std::stoi(pass->substr(5));
+        *pass = count == 2 ? "pass" : "pass " + std::to_string(count - 1);
+        pass = changed.insert(pass + 1, "pass");
+      }
+      changed.insert(pass, moved);
+    }
+    std::string text;
+    for (const std::string& line : changed) {
+      text += line + "\n";
+    }
+    ASSERT_NE(text, script);
+    // Different, as ExpectSamePasses would find: in length, or before the last pass.
+    const std::vector<uint64_t> replayed = Replay(text);
+    const bool same = replayed.size() == live.size() &&
+                      std::equal(live.begin(), live.end() - 1, replayed.begin());
+    EXPECT_FALSE(same);
+  }
+}
+
+TEST_F(Recording, RefusesARecordingItCannotWrite) {
+  std::string why;
+  EXPECT_EQ(LiveSession::Create({dir_ / "missing" / "run.replay", {}, dir_}, why), nullptr);
+  EXPECT_EQ(why, "cannot write " + (dir_ / "missing" / "run.replay").string() +
+                     ": No such file or directory");
+  // Without a recording there is nothing to refuse.
+  EXPECT_NE(LiveSession::Create({{}, {}, dir_}, why), nullptr);
+}
+
+TEST_F(Recording, TheProgramRefusesAnUnwritableRecordingBeforeAnythingShows) {
+  const fs::path out = dir_ / "out.txt";
+  const fs::path err = dir_ / "err.txt";
+  // No display is needed: the refusal comes first.
+  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(FEXOS) +
+                              " --record " + (dir_ / "missing" / "r.replay").string() + " >" +
+                              out.string() + " 2>" + err.string() + " </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(ReadFile(out), "");
+  EXPECT_EQ(ReadFile(err), "fexos: cannot write " + (dir_ / "missing" / "r.replay").string() +
+                               ": No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace fex
