@@ -28,6 +28,7 @@
 #include "pc/Kit.h"
 #include "pc/Platform.h"
 #include "tests/support/DecodedGif.h"
+#include "tests/support/FileText.h"
 #include "tools/png/IndexedPng.h"
 #include "tools/replay/ReplayRunner.h"
 #include "tools/replay/ReplayScript.h"
@@ -36,13 +37,6 @@ namespace fex {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What one poll of the host brings.
 struct Input {
@@ -241,7 +235,7 @@ void ExpectSamePasses(std::vector<uint64_t> live, std::vector<uint64_t> replayed
 TEST_F(Recording, TheReplayRunsTheSamePassesAndWritesTheSameFiles) {
   const std::vector<uint64_t> live = RunLive(ASession());
   ASSERT_EQ(live.size(), 45u);
-  const std::string script = ReadFile(dir_ / "run.replay");
+  const std::string script = FileText(dir_ / "run.replay");
   // The key of the start-up pause comes before the first pass; the late one a pass later.
   EXPECT_NE(script.find("time 45678\nmouse 240 172\nkey tab\npass"), std::string::npos) << script;
   EXPECT_NE(script.find("key tab\nkey a\npass 3\nkey tab\npass"), std::string::npos) << script;
@@ -250,20 +244,20 @@ TEST_F(Recording, TheReplayRunsTheSamePassesAndWritesTheSameFiles) {
   std::map<std::string, std::string> written;
   for (const std::string& name : Files()) {
     if (name != "run.replay") {
-      written[name] = ReadFile(dir_ / name);
+      written[name] = FileText(dir_ / name);
       fs::remove(dir_ / name);
     }
   }
   ASSERT_EQ(written.size(), 4u) << log_.str();  // two screenshots, a movie, the state
   ExpectSamePasses(live, Replay(script));
   for (const auto& [name, bytes] : written) {
-    EXPECT_EQ(ReadFile(dir_ / name), bytes) << name;
+    EXPECT_EQ(FileText(dir_ / name), bytes) << name;
   }
 }
 
 TEST_F(Recording, OnePassOfInputDroppedOrMovedIsSeen) {
   const std::vector<uint64_t> live = RunLive(ASession());
-  const std::string script = ReadFile(dir_ / "run.replay");
+  const std::string script = FileText(dir_ / "run.replay");
   std::vector<std::string> lines;
   std::istringstream in(script);
   for (std::string line; std::getline(in, line);) {
@@ -343,8 +337,8 @@ TEST_F(Recording, TheProgramRefusesAnUnwritableRecordingBeforeAnythingShows) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(ReadFile(out), "");
-  EXPECT_EQ(ReadFile(err), "fexos: cannot write " + (dir_ / "missing" / "r.replay").string() +
+  EXPECT_EQ(FileText(out), "");
+  EXPECT_EQ(FileText(err), "fexos: cannot write " + (dir_ / "missing" / "r.replay").string() +
                                ": No such file or directory\n");
 }
 

@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FileText.h"
 #include "tools/replay/ReplayScript.h"
 
 namespace fex {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class Recorder : public ::testing::Test {
  protected:
@@ -72,7 +66,7 @@ TEST_F(Recorder, WritesEachPassesInputInTheScriptsCommands) {
     }
     recorder->Line("state s.json");
   }
-  EXPECT_EQ(ReadFile(file_),
+  EXPECT_EQ(FileText(file_),
             "# made by a test\n"
             "time 4321\n"
             "mouse 160 100\nkey tab\npass 3\n"
@@ -83,14 +77,14 @@ TEST_F(Recorder, WritesEachPassesInputInTheScriptsCommands) {
             "up\nkey f1\nkey esc\npass\n"
             "state s.json\n");
   // And a replay reads every line of it.
-  EXPECT_TRUE(ParseReplayScript(ReadFile(file_)).errors.empty());
+  EXPECT_TRUE(ParseReplayScript(FileText(file_)).errors.empty());
 }
 
 TEST_F(Recorder, AFlushWritesUpToTheLastPass) {
   auto recorder = Create();
   ASSERT_NE(recorder, nullptr);
   // The comment line is in the file at once.
-  EXPECT_EQ(ReadFile(file_), "# made by a test\n");
+  EXPECT_EQ(FileText(file_), "# made by a test\n");
   recorder->StartedUp(7);
   for (int i = 0; i < 5; ++i) {
     recorder->Pass(10, 10, false, {});
@@ -99,12 +93,12 @@ TEST_F(Recorder, AFlushWritesUpToTheLastPass) {
   recorder->Pass(10, 10, false, {});
   recorder->Pass(20, 10, false, {});
   // What a run killed now leaves: the passes up to the flush, as a whole script.
-  const std::string killed = ReadFile(file_);
+  const std::string killed = FileText(file_);
   EXPECT_EQ(killed, "# made by a test\ntime 7\nmouse 10 10\npass 5\n");
   const ReplayScript script = ParseReplayScript(killed);
   EXPECT_TRUE(script.errors.empty());
   recorder.reset();
-  EXPECT_EQ(ReadFile(file_), killed + "pass\nmouse 20 10\npass\n");
+  EXPECT_EQ(FileText(file_), killed + "pass\nmouse 20 10\npass\n");
 }
 
 TEST_F(Recorder, RefusesAFileItCannotWrite) {
