@@ -223,9 +223,6 @@ bool SdlHost::Impl::Connect() {
   }
   // StopSignals reads SIGINT, SIGTERM and SIGHUP; SDL's handlers would only compete.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // The window surface goes straight to the display (X11's shared memory),
-  // not through an OpenGL texture: under software OpenGL that costs a core.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A click on the window when it is not focused still reaches the desktop.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Without a display SDL would fall back to drawing off screen, so only the
@@ -236,7 +233,16 @@ bool SdlHost::Impl::Connect() {
         std::getenv("XDG_RUNTIME_DIR") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
   }
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return false;
+  }
+  // On X11 the window surface goes straight to the display (shared memory),
+  // not through an OpenGL texture: under software OpenGL that costs a core.
+  // Drivers without a surface of their own (Wayland, KMSDRM) keep SDL's texture.
+  if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
+  return true;
 }
 
 bool SdlHost::Impl::Open() {
