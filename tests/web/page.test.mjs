@@ -40,9 +40,11 @@ after(async () => {
   await server?.close();
 });
 
+// In graphics mode the canvas shows and the console does not.
 async function openDesktop(query) {
   const page = await Page.open(context, server.url, query);
   await page.waitForDesktop();
+  assert.deepEqual(await page.page.evaluate(() => [document.getElementById('console').hidden, document.getElementById('screen').hidden]), [true, false]);
   return page;
 }
 
@@ -372,6 +374,25 @@ describe('keyboard focus', () => {
     const box = await page.canvasBox();
     assert.equal(box.width, WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
     assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    await page.close();
+  });
+});
+
+describe('pacing', () => {
+  test('a hidden tab runs no passes until it is shown again', async () => {
+    const page = await openDesktop('?time=0');
+    await page.page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
+    // The wait already begun ends first; from the next one on the shell waits to be shown.
+    await page.page.waitForTimeout(100);
+    const hidden = await page.passes();
+    await page.page.waitForTimeout(500);
+    assert.equal(await page.passes(), hidden);
+    await page.page.evaluate(() => {
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.hold();
+    assert.ok((await page.passes()) >= hidden + 3);
     await page.close();
   });
 });
