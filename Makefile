@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window clean
+.PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window fuzz soak clean
 .PHONY: web-deps web serve-web web-test bench-web
 
 all: build
@@ -56,8 +56,26 @@ bench: build
 pictures: build
 	tools/make-pictures $(BUILD)/bin/fexos-replay docs
 
+# The libFuzzer targets (script parser, script run, pointer files), built with
+# Debian's clang, each run for FUZZ_SECONDS; fails on any crash, sanitizer
+# report, leak or timeout.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_FUZZ=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz-script-parse fuzz-script-run fuzz-pointer-files
+	tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+# Seeded random input on the shell under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the invariants after every pass, over all cores.
+# SOAK_SEED=S repeats a soak; a fault leaves its replay script in build-soak/soak.
+SOAK_PASSES ?= 10000000
+soak: deps
+	@cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
+	@cmake --build build-soak -j $(JOBS) --target fexos-soak fexos-replay
+	build-soak/bin/fexos-soak --passes $(SOAK_PASSES) --out build-soak/soak $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
 clean:
-	rm -rf $(BUILD) build-asan $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan $(WEB_BUILD) build-fuzz build-soak
 
 # The window's CPU cost under Xvfb in four situations, beside its pass and present rates.
 bench-window: build

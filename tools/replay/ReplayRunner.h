@@ -45,6 +45,7 @@ class ReplayRunner {
   bool ShellEnded() const { return phase_ == Phase::Ended; }
   const RecordingConsole& console() const { return pc_.console; }
   const Kit& kit() const { return pc_.kit; }
+  System& system() { return shell_.system(); }
 
  private:
   enum class Phase { NotStarted, Running, Ended };
