@@ -41,7 +41,9 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, const Mous
     firstChanged_ = first;
     lastChanged_ = last;
   }
-  shown_.swap(next_);
+  // A copy, not std::array::swap: GCC swaps the bytes one at a time, 40 times
+  // slower, and next_ is written whole by the next Update anyway.
+  std::memcpy(shown_.data(), next_.data(), kLayerBytes);
   return true;
 }
 

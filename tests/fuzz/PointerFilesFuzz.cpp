@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int16_t slot = 1; slot <= fex::POINTER_SLOTS; ++slot) {
     const std::size_t wanted = static_cast<std::size_t>(slot) <= size ? data[slot - 1] : 0;
     const std::size_t length = at < size ? std::min(wanted, size - at) : 0;
-    const std::string file = (scratch.Cursors() / std::string(fex::kPointerSlots[slot].file)).string();
+    const std::string file =
+        (scratch.Cursors() / std::string(fex::kPointerSlots[slot].file)).string();
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data + std::min(at, size)),
                static_cast<std::streamsize>(length));
@@ -43,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
   // Over the front window's frame, title and content, and the desktop.
-  constexpr std::array<std::array<int, 2>, 6> kPoints{{
-      {10, 10}, {48, 100}, {100, 28}, {203, 100}, {120, 153}, {100, 100}}};
+  constexpr std::array<std::array<int, 2>, 6> kPoints{
+      {{10, 10}, {48, 100}, {100, 28}, {203, 100}, {120, 153}, {100, 100}}};
   for (const auto& [x, y] : kPoints) {
     pc->host.SetMouse(x, y);
     shell->RunPass();

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const fex::ReplayScript kept = fex::ParseReplayScript(text);
   std::size_t handedOut = 0;
-  const fex::ReplayScript streamed = fex::ParseReplayScript(
-      text, [&](const fex::ReplayCommand& command) {
+  const fex::ReplayScript streamed =
+      fex::ParseReplayScript(text, [&](const fex::ReplayCommand& command) {
         if (handedOut >= kept.commands.size() || kept.commands[handedOut].line != command.line ||
             kept.commands[handedOut].verb != command.verb ||
             kept.commands[handedOut].text != command.text) {

@@ -31,16 +31,14 @@ TEST(SoakInvariants, EachSpoiledTableOrLoopValueIsCaught) {
     std::function<void(System&)> spoil;
     const char* named;  // a part of the message
   } cases[] = {
-      {"a program twice in the z-order", [](System& s) { s.desktop.tables.ZOrderList[2] = s.desktop.tables.ZOrderList[1]; },
+      {"a program twice in the z-order",
+       [](System& s) { s.desktop.tables.ZOrderList[2] = s.desktop.tables.ZOrderList[1]; },
        "ZOrderList"},
       {"a ZPos that is not the place", [](System& s) { s.desktop.tables.ProgramTable[1].ZPos = 5; },
        "ZPos"},
       {"an entry past ProgramCount", [](System& s) { s.desktop.tables.ZOrderList[3] = 1; },
        "past ProgramCount"},
-      {"a program in use left out",
-       [](System& s) {
-         s.desktop.tables.ProgramTable[3].InUse = YES;
-       },
+      {"a program in use left out", [](System& s) { s.desktop.tables.ProgramTable[3].InUse = YES; },
        "not in the ZOrderList"},
       {"a width that disagrees with the corners",
        [](System& s) { s.desktop.tables.WindowTable[1].NormalRect.Width += 1; }, "NormalRect"},

@@ -55,9 +55,8 @@ SoakRunResult RunSoak(uint64_t seed, int64_t passes, std::ostream* record) {
         record->flush();
       }
       // Through the replay's own parser, so the script says exactly what ran.
-      ParseReplayScript(line, [&](const ReplayCommand& command) {
-        runner->Do(command, "soak", errors);
-      });
+      ParseReplayScript(line,
+                        [&](const ReplayCommand& command) { runner->Do(command, "soak", errors); });
     }
     ++result.passes;
     if (std::string broken = invariants.Broken(runner->system()); !broken.empty()) {
