@@ -83,6 +83,18 @@ void MouseDriver::SetShape(int16_t hotX, int16_t hotY, std::span<const uint8_t, 
 void MouseDriver::Composite(std::span<const uint8_t, kLayerBytes> screen,
                             std::span<uint8_t, kLayerBytes> out) const {
   std::copy(screen.begin(), screen.end(), out.begin());
+  DrawOver(out);
+}
+
+MouseDriver::Rows MouseDriver::PointerRows() const {
+  if (!visible_) {
+    return {0, -1};
+  }
+  const int top = y_ - hotY_;
+  return {std::max(top, 0), std::min(top + 15, kLayerHeight - 1)};
+}
+
+void MouseDriver::DrawOver(std::span<uint8_t, kLayerBytes> out) const {
   if (!visible_) {
     return;
   }

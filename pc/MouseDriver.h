@@ -40,6 +40,16 @@ class MouseDriver {
   // (AND with the screen mask, then XOR with the cursor mask), when visible.
   void Composite(std::span<const uint8_t, kLayerBytes> screen,
                  std::span<uint8_t, kLayerBytes> out) const;
+  // The pointer combined over a picture in place, when visible. It changes no
+  // row outside PointerRows().
+  void DrawOver(std::span<uint8_t, kLayerBytes> picture) const;
+  // The screen rows the pointer covers, [first, last]; empty (first > last)
+  // when it is hidden or wholly off the screen.
+  struct Rows {
+    int first;
+    int last;
+  };
+  Rows PointerRows() const;
 
  private:
   int16_t x_ = 0;

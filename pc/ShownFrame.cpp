@@ -1,49 +1,51 @@
 #include "pc/ShownFrame.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace fex {
 
-namespace {
-
-bool RowsDiffer(const std::array<uint8_t, kLayerBytes>& a,
-                const std::array<uint8_t, kLayerBytes>& b, int row) {
-  const std::size_t offset = static_cast<std::size_t>(row) * kLayerWidth;
-  return std::memcmp(a.data() + offset, b.data() + offset, kLayerWidth) != 0;
-}
-
-}  // namespace
-
 bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, const MouseDriver& mouse,
                         bool pointerDrawn) {
-  if (pointerDrawn) {
-    mouse.Composite(screen, next_);
-  } else {
-    std::copy(screen.begin(), screen.end(), next_.begin());
+  // Only the rows under the pointer are composed; every other row of the
+  // picture is the screen's own, compared and copied straight from it, so a
+  // pass where nothing changed reads the two pictures once and writes nothing.
+  const MouseDriver::Rows band = pointerDrawn ? mouse.PointerRows() : MouseDriver::Rows{0, -1};
+  if (band.first <= band.last) {
+    const std::size_t from = static_cast<std::size_t>(band.first) * kLayerWidth;
+    const std::size_t to = static_cast<std::size_t>(band.last + 1) * kLayerWidth;
+    std::memcpy(next_.data() + from, screen.data() + from, to - from);
+    mouse.DrawOver(next_);
   }
+  const auto rowOf = [&](int row) {
+    const std::size_t offset = static_cast<std::size_t>(row) * kLayerWidth;
+    return (row >= band.first && row <= band.last ? next_.data() : screen.data()) + offset;
+  };
+  const auto differs = [&](int row) {
+    return std::memcmp(rowOf(row), shown_.data() + static_cast<std::size_t>(row) * kLayerWidth,
+                       kLayerWidth) != 0;
+  };
+
+  int first = 0;
+  int last = kLayerHeight - 1;
   if (forgotten_) {
     forgotten_ = false;
-    firstChanged_ = 0;
-    lastChanged_ = kLayerHeight - 1;
   } else {
-    int first = 0;
-    while (first < kLayerHeight && !RowsDiffer(next_, shown_, first)) {
+    while (first < kLayerHeight && !differs(first)) {
       ++first;
     }
     if (first == kLayerHeight) {
       return false;
     }
-    int last = kLayerHeight - 1;
-    while (!RowsDiffer(next_, shown_, last)) {
+    while (!differs(last)) {
       --last;
     }
-    firstChanged_ = first;
-    lastChanged_ = last;
   }
-  // A copy, not std::array::swap: GCC swaps the bytes one at a time, 40 times
-  // slower, and next_ is written whole by the next Update anyway.
-  std::memcpy(shown_.data(), next_.data(), kLayerBytes);
+  for (int row = first; row <= last; ++row) {
+    std::memcpy(shown_.data() + static_cast<std::size_t>(row) * kLayerWidth, rowOf(row),
+                kLayerWidth);
+  }
+  firstChanged_ = first;
+  lastChanged_ = last;
   return true;
 }
 
