@@ -2,11 +2,12 @@
 // page in headless Chromium played from a replay script's commands with real
 // mouse and key events, and the same script run by fexos-replay, so the two
 // pictures can be compared pixel for pixel.
-import { execFileSync } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { promisify } from 'node:util';
 import { readPng } from './png.mjs';
 
 export const WIDTH = 320;
@@ -46,7 +47,7 @@ export function parseSteps(text) {
 // fexos-replay on the same time, machine and steps, each step held for a few
 // passes as the page holds it for a few frames. Returns the picture the user
 // sees, the state and the console rows.
-export function replay(replayTool, { time, machine, steps }) {
+export async function replay(replayTool, { time, machine, steps }) {
   const folder = mkdtempSync(join(tmpdir(), 'fexos-web-'));
   const lines = [`time ${time}`];
   if (machine) lines.push(`machine ${machine}`);
@@ -55,10 +56,10 @@ export function replay(replayTool, { time, machine, steps }) {
   lines.push('shot shot.png', 'state state.json', 'console console.txt');
   writeFileSync(join(folder, 'steps.replay'), `${lines.join('\n')}\n`);
   try {
-    execFileSync(replayTool, ['steps.replay'], { cwd: folder, stdio: ['ignore', 'ignore', 'pipe'] });
+    await promisify(execFile)(replayTool, ['steps.replay'], { cwd: folder });
   } catch (error) {
     // A failed start-up exits with the shell's failure code; its files are written all the same.
-    if (error.status !== 1) throw error;
+    if (error.code !== 1) throw error;
   }
   return {
     shot: readPng(readFileSync(join(folder, 'shot.png'))),

@@ -126,7 +126,7 @@ describe('the page shows what fexos-replay shows', { concurrency: 4 }, () => {
   for (const scenario of scenarios) {
     test(scenario.name, async () => {
       const steps = parseSteps(scenario.steps);
-      const run = replay(REPLAY, { time: scenario.time, steps });
+      const run = await replay(REPLAY, { time: scenario.time, steps });
       scenario.check(run.state);
       const page = await openDesktop(`?time=${scenario.time}`);
       await page.play(steps);
@@ -148,9 +148,9 @@ async function expectConsole(page, run) {
   assert.deepEqual(await page.page.evaluate(() => [document.getElementById('console').hidden, document.getElementById('screen').hidden]), [false, true]);
 }
 
-describe('the text console', () => {
+describe('the text console', { concurrency: 4 }, () => {
   test('shows the three start-up lines before the desktop', async () => {
-    const run = replay(REPLAY, { time: 0, steps: [] });
+    const run = await replay(REPLAY, { time: 0, steps: [] });
     assert.match(run.console[2], /Mouse driver found/);
     const page = await Page.open(context, server.url, '?time=0');
     await page.page.waitForFunction(() => document.getElementById('console').children[2]?.textContent.trim() !== '' && document.body.dataset.mode === 'text');
@@ -161,7 +161,7 @@ describe('the text console', () => {
 
   test('Esc ends the run: the console as shutdown leaves it, and a way to start again', async () => {
     const steps = ['mouse 150 40', 'key esc'];
-    const run = replay(REPLAY, { time: 0, steps });
+    const run = await replay(REPLAY, { time: 0, steps });
     const page = await openDesktop('?time=0');
     await page.page.mouse.move(...Object.values(await page.clientPoint(150, 40)));
     await page.hold();
@@ -178,7 +178,7 @@ describe('the text console', () => {
 
   for (const machine of ['no386', 'noems', 'nomouse']) {
     test(`a start-up failure on a machine with ${machine}: the fatal line, no desktop`, async () => {
-      const run = replay(REPLAY, { time: 0, machine, steps: [] });
+      const run = await replay(REPLAY, { time: 0, machine, steps: [] });
       assert.match(run.console.join('\n'), /FATAL error/);
       const page = await Page.open(context, server.url, `?machine=${machine}`);
       await page.waitForEnd();
@@ -245,12 +245,12 @@ async function presentationFault(page, tall = false) {
   return wrong === 0 ? null : `${wrong} device pixels are not their screen pixel's colour`;
 }
 
-describe('pointer and presentation', () => {
+describe('pointer and presentation', { concurrency: 4 }, () => {
   test('the pointer lands on the screen pixel under it, from either edge of its block', async () => {
     const page = await openDesktop('?time=0');
     const box = await page.canvasBox();
     const scale = box.width / WIDTH;
-    const run = replay(REPLAY, { time: 0, steps: ['mouse 250 170'] });
+    const run = await replay(REPLAY, { time: 0, steps: ['mouse 250 170'] });
     for (const [dx, dy] of [[0, 0], [scale - 1, scale - 1], [0, scale - 1], [scale - 1, 0]]) {
       const point = await page.clientPoint(250, 170, dx, dy);
       await page.page.mouse.move(point.x, point.y);
@@ -260,7 +260,7 @@ describe('pointer and presentation', () => {
     // A pointer one pixel off in either direction would not pass the check above.
     const actual = await page.canvasRgb();
     for (const step of ['mouse 251 170', 'mouse 250 171', 'mouse 249 170', 'mouse 250 169']) {
-      const off = replay(REPLAY, { time: 0, steps: [step] });
+      const off = await replay(REPLAY, { time: 0, steps: [step] });
       assert.notEqual(differences(actual, off.shot.rgb, programOneContent(off.state)).length, 0, step);
     }
     await page.close();
@@ -270,8 +270,15 @@ describe('pointer and presentation', () => {
     for (const [width, height] of [[1000, 700], [700, 500], [1700, 1100]]) {
       const page = await openDesktop('?time=0');
       await page.page.setViewportSize({ width, height });
+      const stageSize = () => page.page.evaluate(() => [document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]);
+      const fitted = async () => {
+        const [w, h] = await stageSize();
+        return (await page.canvasBox()).width === WIDTH * Math.floor(Math.min(w / WIDTH, h / HEIGHT));
+      };
+      // The resize reaches the page with its next frame, later on a busy machine.
+      for (let tries = 0; tries < 50 && !(await fitted()); tries++) await page.page.waitForTimeout(20);
       await page.hold();
-      const stage = await page.page.evaluate(() => [document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]);
+      const stage = await stageSize();
       const largest = Math.floor(Math.min(stage[0] / WIDTH, stage[1] / HEIGHT));
       const box = await page.canvasBox();
       assert.equal(box.width, WIDTH * largest, `${width} x ${height}`);
@@ -321,7 +328,7 @@ describe('pointer and presentation', () => {
       const row = shownPixel(deviceRow, box.height, HEIGHT);
       await page.page.mouse.move(box.left + 250 * largest + 1, box.top + deviceRow);
       await page.hold();
-      await expectSamePicture(`aspect-row-${deviceRow}`, page, replay(REPLAY, { time: 0, steps: [`mouse 250 ${row}`] }));
+      await expectSamePicture(`aspect-row-${deviceRow}`, page, await replay(REPLAY, { time: 0, steps: [`mouse 250 ${row}`] }));
     }
     await page.page.click('#aspect');
     await page.hold();
@@ -330,7 +337,7 @@ describe('pointer and presentation', () => {
   });
 
   test('every colour on the canvas is a palette colour, also in program 1 after many lines', async () => {
-    const run = replay(REPLAY, { time: 0, steps: [] });
+    const run = await replay(REPLAY, { time: 0, steps: [] });
     const palette = new Set();
     for (let i = 0; i < 256; i++) palette.add(run.shot.palette.readUIntBE(i * 3, 3));
     const page = await openDesktop('?time=0');
@@ -357,11 +364,11 @@ describe('keyboard focus', () => {
     await page.page.keyboard.press('Tab');
     await page.hold();
     assert.notEqual(await page.page.evaluate(() => document.activeElement.id), 'fullscreen');
-    await expectSamePicture('tab-outside', page, replay(REPLAY, { time: 0, steps }));
+    await expectSamePicture('tab-outside', page, await replay(REPLAY, { time: 0, steps }));
     // A click on the canvas gives the desktop the keyboard again.
     await page.play(['mouse 250 170', 'down', 'up', 'key tab']);
     assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
-    await expectSamePicture('tab-inside', page, replay(REPLAY, { time: 0, steps: [...steps, 'mouse 250 170', 'down', 'up', 'key tab'] }));
+    await expectSamePicture('tab-inside', page, await replay(REPLAY, { time: 0, steps: [...steps, 'mouse 250 170', 'down', 'up', 'key tab'] }));
     await page.close();
   });
 
@@ -369,10 +376,12 @@ describe('keyboard focus', () => {
     const page = await openDesktop('?time=0');
     await page.page.click('#fullscreen');
     await page.page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
-    await page.hold();
     const [width, height] = await page.page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const expected = WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT));
+    for (let tries = 0; tries < 50 && (await page.canvasBox()).width !== expected; tries++) await page.page.waitForTimeout(20);
+    await page.hold();
     const box = await page.canvasBox();
-    assert.equal(box.width, WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT)));
+    assert.equal(box.width, expected);
     assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
     await page.close();
   });
