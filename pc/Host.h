@@ -11,8 +11,9 @@
 
 namespace fex {
 
-// The PC under the kit: its display, its mouse and keyboard, its clock. Two
-// hosts exist: SdlHost (a real window) and HeadlessHost (tests and tools).
+// The PC under the kit: its display, its mouse and keyboard, its clock. Three
+// hosts exist: SdlHost (a real window), WebHost (a web page) and HeadlessHost
+// (tests and tools).
 // The host owns the emulated devices; it feeds its own input into them.
 class Host {
  public:
@@ -24,7 +25,8 @@ class Host {
   Keyboard& Keys() { return keyboard_; }
 
   // Moves pending host input into Mouse() and Keys(). Called once a pass (by
-  // the keyboard read); it never waits for input.
+  // the keyboard read); it never waits for input. A host with a real display
+  // holds the passes to its 70 Hz here, waiting for the next tick first.
   virtual void PollInput() = 0;
 
   // Graphics mode on and off. OpenDisplay is false when the host has no display.

@@ -1,7 +1,8 @@
 // One pass of the main loop: a key, the demonstration programs' pass,
 // the whole desktop recomposed and shown, the pointer read, the front window
 // taken, the hit test with its pointer, the button read and the mouse
-// interaction advanced. There is no pause between passes.
+// interaction advanced. The shell waits for nothing between passes: the
+// host holds them to the display's 70 Hz when the key read polls its input.
 
 #include "demos/DemoPrograms.h"
 #include "pc/Keyboard.h"

@@ -28,7 +28,9 @@ constexpr std::array<RegionTest, 12> kRegionTests{{
     {HIT_RIGHT, 1, {{{R(1), T(0), R(FRAME_SIDE), kSideBottom}}}},
     {HIT_TOP, 1, {{{L(RESIZE_MARK + 1), kTopBandTop, R(-RESIZE_MARK - 1), kTopBandBottom}}}},
     {HIT_BOTTOM, 1, {{{L(RESIZE_MARK + 1), B(1), R(-RESIZE_MARK - 1), B(FRAME_SIDE)}}}},
-    // The top strip starts 23 columns left of the content, 19 beyond the frame.
+    // The top strip starts 23 columns left of the content, 19 beyond the frame,
+    // unlike the other corners' strips: a press up to 19 columns left of the
+    // window still starts a top-left resize, as it always has.
     {HIT_TOP_LEFT,
      2,
      {{{L(-23), kTopBandTop, L(RESIZE_MARK), kTopBandBottom},
