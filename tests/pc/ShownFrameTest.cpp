@@ -82,8 +82,8 @@ TEST(ShownFrame, KeepsTheCompositeAndReportsExactlyTheRowsThatChanged) {
     } else {
       expected = screen;
     }
-    const auto changed = first ? std::optional{std::pair{0, kLayerHeight - 1}}
-                               : DifferingRows(expected, lastShown);
+    const auto changed =
+        first ? std::optional{std::pair{0, kLayerHeight - 1}} : DifferingRows(expected, lastShown);
 
     const bool shown = frame.Update(screen, mouse, step.pointerDrawn);
     EXPECT_EQ(shown, changed.has_value());
