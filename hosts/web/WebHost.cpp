@@ -1,17 +1,18 @@
 // The PC behind a web page. The flow through this file:
 //
 //   kit's screen (320 x 200 palette indices)
-//     -> MouseDriver::Composite draws the pointer over a copy
-//     -> the default VGA palette turns each index into RGBA
-//     -> putImageData puts it in the canvas's own 320 x 200 pixels; the page's
+//     -> ShownFrame draws the pointer over a copy and keeps it when it differs
+//        from the picture on the canvas
+//     -> the default VGA palette turns each changed row's indices into RGBA
+//     -> putImageData puts them in the canvas's own 320 x 200 pixels; the page's
 //        style scales the canvas by a whole factor, nearest neighbour.
 //
 // The shell's main loop runs as it does natively, one pass after another.
 // The program is built with Asyncify, so a wait here hands the tab back to
 // the browser and resumes later: once a pass, PollInput waits for the next
-// tick of a 70 Hz clock and shows the frame the last pass drew, when it
-// differs from the one on the canvas. A hidden tab
-// waits until it is shown again, so it runs no passes at all.
+// tick of a 70 Hz clock and shows the rows of the last pass's frame that
+// differ from the canvas's. A hidden tab waits until it is shown again, so it
+// runs no passes at all.
 //
 // Input goes the other way: listeners on the page note the pointer position
 // (in screen pixels), the left button and the keys pressed; PollInput takes
@@ -125,11 +126,12 @@ EM_JS(void, ShowGraphicsMode, (bool graphics), {
   if (graphics) canvas.focus();
 });
 
-EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height), {
+// Rows first to first + rows - 1 of the 320 x 200 RGBA picture at rgba.
+EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height, int first, int rows), {
   const canvas = document.getElementById('screen');
   if (!Module.fexContext) Module.fexContext = canvas.getContext('2d', {alpha: false});
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.fexContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+  Module.fexContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, rows);
   Module.fexFrames = (Module.fexFrames || 0) + 1;
 });
 
@@ -203,7 +205,7 @@ void WebHost::ReadInput() {
 
 bool WebHost::OpenDisplay() {
   displayOpen_ = true;
-  shownValid_ = false;
+  frame_.Forget();
   ShowGraphicsMode(true);
   return true;
 }
@@ -223,19 +225,19 @@ void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
 }
 
 void WebHost::Show() {
-  static_assert(kLayerBytes == kLayerWidth * kLayerHeight);
-  mouse_.Composite(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), withPointer_);
   pending_ = false;
   // Most passes change nothing the user sees; the canvas keeps its picture.
-  if (shownValid_ && withPointer_ == shown_) {
+  if (!frame_.Update(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), mouse_, true)) {
     return;
   }
-  shown_ = withPointer_;
-  shownValid_ = true;
   static const std::array<uint32_t, 256> kRgba = RgbaPalette();
-  std::transform(shown_.begin(), shown_.end(), rgba_.begin(),
+  const std::size_t begin = static_cast<std::size_t>(frame_.FirstChangedRow()) * kLayerWidth;
+  const std::size_t end = static_cast<std::size_t>(frame_.LastChangedRow() + 1) * kLayerWidth;
+  const auto& picture = frame_.Picture();
+  std::transform(picture.begin() + begin, picture.begin() + end, rgba_.begin() + begin,
                  [](uint8_t index) { return kRgba[index]; });
-  PutScreen(rgba_.data(), kLayerWidth, kLayerHeight);
+  PutScreen(rgba_.data(), kLayerWidth, kLayerHeight, frame_.FirstChangedRow(),
+            frame_.LastChangedRow() - frame_.FirstChangedRow() + 1);
 }
 
 void WebHost::WaitRetraces(int n) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "pc/Host.h"
+#include "pc/ShownFrame.h"
 
 namespace fex {
 
@@ -37,9 +38,7 @@ class WebHost : public Host {
   bool displayOpen_ = false;
   const uint8_t* screen_ = nullptr;
   bool pending_ = false;
-  std::array<uint8_t, kLayerBytes> withPointer_{};
-  std::array<uint8_t, kLayerBytes> shown_{};  // what the canvas holds
-  bool shownValid_ = false;
+  ShownFrame frame_;  // what the canvas holds
   std::array<uint32_t, kLayerBytes> rgba_{};
 };
 
