@@ -203,6 +203,9 @@ struct SdlHost::Impl {
   SDL_Surface* surface = nullptr;  // the window's; SDL owns it
   SDL_Surface* shadow = nullptr;   // ours, where the window's is not 32-bit
   int windowScale = 1;             // the window's, kept while fullscreen
+  // The window as it was before fullscreen, to go back to.
+  AreaSize windowedSize;
+  bool windowedAspect = false;
   int areaWidth = 0;
   int areaHeight = 0;
   bool wholeArea = true;  // the next show sends the whole window, borders too
@@ -258,6 +261,8 @@ bool SdlHost::Impl::Open() {
   }
   window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             size.width, size.height, flags);
+  windowedSize = size;
+  windowedAspect = options.aspect;
   if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     std::fprintf(stderr, "fexos: no window: %s\n", SDL_GetError());
     Close();
@@ -405,10 +410,18 @@ void SdlHost::Impl::TakeWindowKey(WindowKey key) {
   const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (key == WindowKey::Fullscreen) {
     // Desktop fullscreen keeps the display's mode; leaving it gives the
-    // window back its place and its size (4:3 or not, as it is now).
+    // window back its place and the size it had, which the user may have
+    // dragged to any size. Only a change of aspect while fullscreen asks for
+    // the whole-scale size of the new aspect instead.
+    if (!fullscreen) {
+      SDL_GetWindowSize(window, &windowedSize.width, &windowedSize.height);
+      windowedAspect = options.aspect;
+    }
     SDL_SetWindowFullscreen(window, fullscreen ? 0u : uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP});
     if (fullscreen) {
-      const AreaSize size = PictureSize(windowScale, options.aspect);
+      const AreaSize size = options.aspect == windowedAspect
+                                ? windowedSize
+                                : PictureSize(windowScale, options.aspect);
       SDL_SetWindowSize(window, size.width, size.height);
     }
   } else {
