@@ -14,11 +14,11 @@ constexpr int kMaximumScale = 10;
 // The window's own keys: the shell never sees them.
 constexpr const char* kKeys =
     "Keys in the window:\n"
-    "  Alt+Enter, F11   fullscreen on and off\n"
-    "  F10              4:3 aspect on and off\n"
-    "  F12, PrintScreen a screenshot, fexos-YYYYMMDD-HHMMSS.png in the working folder\n"
-    "  Shift+F12        a movie of the window (an animated GIF) on and off\n"
-    "  Esc              ends the run";
+    "  Alt+Enter, F11     fullscreen on and off\n"
+    "  F10                4:3 aspect on and off\n"
+    "  F12, PrintScreen   a screenshot, fexos-YYYYMMDD-HHMMSS.png in the working folder\n"
+    "  Shift+F12          a movie of the window (an animated GIF) on and off\n"
+    "  Esc                ends the run";
 
 }  // namespace
 

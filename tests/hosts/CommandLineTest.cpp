@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <initializer_list>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -74,6 +77,45 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEnd) {
   EXPECT_FALSE(version.verdict.run);
   EXPECT_EQ(version.verdict.exitCode, 0);
   EXPECT_EQ(version.out, "fexos 0.1\n");
+}
+
+// The names the help gives: every --option, and each key of the keys table
+// (its first column, up to the gap before the text, split at the commas).
+std::vector<std::string> NamesInHelp(const std::string& help) {
+  std::vector<std::string> names;
+  const std::regex option("--[a-z]+");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+       it != std::sregex_iterator(); ++it) {
+    names.push_back(it->str());
+  }
+  const std::string keysHeading = "Keys in the window:\n";
+  std::istringstream keys(help.substr(help.find(keysHeading) + keysHeading.size()));
+  const std::regex keyLine("  (\\S.*?)  +\\S.*");
+  std::smatch match;
+  for (std::string line; std::getline(keys, line) && std::regex_match(line, match, keyLine);) {
+    std::istringstream column(match[1].str());
+    for (std::string key; std::getline(column >> std::ws, key, ',');) {
+      names.push_back(key);
+    }
+  }
+  return names;
+}
+
+TEST(CommandLine, TheManualPageNamesEveryOptionAndKeyTheHelpNames) {
+  const Outcome help = Read({"--help"});
+  const std::vector<std::string> names = NamesInHelp(help.out);
+  for (const char* expected : {"--record", "--state", "Alt+Enter", "PrintScreen", "Esc"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
+  }
+  std::ifstream in(FEXOS_SOURCE_DIR "/data/man/fexos.6");
+  ASSERT_TRUE(in) << "no manual page";
+  std::ostringstream roff;
+  roff << in.rdbuf();
+  // Roff writes a hyphen that must stay one as \-.
+  const std::string page = std::regex_replace(roff.str(), std::regex(R"(\\-)"), "-");
+  for (const std::string& name : names) {
+    EXPECT_NE(page.find(name), std::string::npos) << "fexos.6 does not name " << name;
+  }
 }
 
 struct MistakeCase {
