@@ -36,6 +36,14 @@ std::string MadeBy() {
 
 std::unique_ptr<LiveSession> LiveSession::Create(const LiveOptions& options, std::string& why) {
   std::unique_ptr<ScriptRecorder> recorder;
+  // The recording ends with a `state` line naming the file, which the replay
+  // would refuse or cut short: refused before the recording is begun.
+  if (!options.record.empty() && !options.state.empty() &&
+      !ScriptRecorder::CanName(options.state)) {
+    why = "--state " + options.state.string() +
+          ": a recording cannot name a file with a blank or a # in its name";
+    return nullptr;
+  }
   if (!options.record.empty()) {
     recorder = ScriptRecorder::Create(options.record, MadeBy(), why);
     if (!recorder) {

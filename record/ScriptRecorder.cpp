@@ -46,6 +46,11 @@ std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::pa
   return recorder;
 }
 
+bool ScriptRecorder::CanName(const std::filesystem::path& file) {
+  const std::string& name = file.native();
+  return !name.empty() && name.find_first_of(" \t\r\n#") == std::string::npos;
+}
+
 ScriptRecorder::~ScriptRecorder() {
   Flush();
   ::close(fd_);

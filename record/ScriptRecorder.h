@@ -32,6 +32,10 @@ class ScriptRecorder {
   ScriptRecorder(const ScriptRecorder&) = delete;
   ScriptRecorder& operator=(const ScriptRecorder&) = delete;
 
+  // Whether a line of the script can name file: the replay splits its lines
+  // at blanks and ends them at a #, and has no quoting.
+  static bool CanName(const std::filesystem::path& file);
+
   // After start-up, before the first pass: the seed of the random generator.
   void StartedUp(int32_t seed);
   // One pass: the pointer in screen pixels and the button as the pass saw

@@ -327,6 +327,22 @@ TEST_F(Recording, RefusesARecordingItCannotWrite) {
   EXPECT_NE(LiveSession::Create({{}, {}, dir_}, why), nullptr);
 }
 
+TEST_F(Recording, RefusesAStateFileItsScriptCouldNotName) {
+  for (const char* name : {"my state.json", "state#1.json", "tab\tstate.json", "two\nlines"}) {
+    std::string why;
+    EXPECT_EQ(LiveSession::Create({dir_ / "run.replay", dir_ / name, dir_}, why), nullptr) << name;
+    EXPECT_EQ(why, "--state " + (dir_ / name).string() +
+                       ": a recording cannot name a file with a blank or a # in its name");
+    // Refused before the recording was begun.
+    EXPECT_FALSE(fs::exists(dir_ / "run.replay")) << name;
+    // Without a recording, nothing names it.
+    EXPECT_NE(LiveSession::Create({{}, dir_ / name, dir_}, why), nullptr) << name;
+  }
+  std::string why;
+  EXPECT_NE(LiveSession::Create({dir_ / "run.replay", dir_ / "a-state_1.json", dir_}, why), nullptr)
+      << why;
+}
+
 TEST_F(Recording, TheProgramRefusesAnUnwritableRecordingBeforeAnythingShows) {
   const fs::path out = dir_ / "out.txt";
   const fs::path err = dir_ / "err.txt";
