@@ -4,10 +4,10 @@
 #include <fstream>
 #include <ostream>
 
+#include "formats/IndexedPng.h"
+#include "formats/StateJson.h"
 #include "pc/LayerGeometry.h"
 #include "record/PictureNames.h"
-#include "tools/png/IndexedPng.h"
-#include "tools/replay/StateJson.h"
 
 namespace fex {
 

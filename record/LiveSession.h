@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "formats/GifMovie.h"
 #include "record/ScriptRecorder.h"
 #include "shell/Shell.h"
-#include "tools/gif/GifMovie.h"
 
 namespace fex {
 

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/IndexedPng.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/RecordingConsole.h"
 #include "pc/DataFolder.h"
@@ -29,7 +30,6 @@
 #include "pc/Platform.h"
 #include "tests/support/DecodedGif.h"
 #include "tests/support/FileText.h"
-#include "tools/png/IndexedPng.h"
 #include "tools/replay/ReplayRunner.h"
 #include "tools/replay/ReplayScript.h"
 

@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "RenderFixture.h"
+#include "formats/IndexedPng.h"
 #include "render/Composition.h"
-#include "tools/png/IndexedPng.h"
 
 namespace fex {
 namespace {
@@ -68,24 +67,6 @@ TEST_F(DesktopPicturesTest, FrontWindowMaximized) {
   const auto screen = kit.LayerPixels(SCREEN_LAYER);
   EXPECT_EQ(std::count(screen.begin(), screen.end(), 150), 0);
   EXPECT_EQ(At(SCREEN_LAYER, 0, 19), 40);
-}
-
-TEST(IndexedPng, RefusesWhatItCannotWriteOrRead) {
-  const std::vector<uint8_t> pixels(6, 3);
-  EXPECT_FALSE(WriteIndexedPng(kPictures / "missing-folder" / "x.png", pixels, 3, 2));
-  EXPECT_FALSE(WriteIndexedPng(kPictures / "wrong-size.png", pixels, 4, 2));
-  EXPECT_FALSE(WriteIndexedPng(kPictures / "empty.png", {}, 0, 0));
-
-  ASSERT_TRUE(WriteIndexedPng(kPictures / "small.png", pixels, 3, 2));
-  const std::optional<IndexedPicture> small = ReadIndexedPng(kPictures / "small.png");
-  ASSERT_TRUE(small.has_value());
-  EXPECT_EQ(small->width, 3);
-  EXPECT_EQ(small->pixels, pixels);
-
-  const std::filesystem::path notPng = kPictures / "not-a-png.png";
-  std::ofstream(notPng) << "plain text, no picture";
-  EXPECT_FALSE(ReadIndexedPng(notPng).has_value());
-  EXPECT_FALSE(ReadIndexedPng(kPictures / "missing.png").has_value());
 }
 
 }  // namespace

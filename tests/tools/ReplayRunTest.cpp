@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/IndexedPng.h"
 #include "tests/support/DecodedGif.h"
-#include "tools/png/IndexedPng.h"
 #include "tools/replay/ReplayRunner.h"
 
 namespace fex {

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
+#include "formats/GifMovie.h"
 #include "pc/Keyboard.h"
 #include "tools/bench/StartedShell.h"
-#include "tools/gif/GifMovie.h"
 
 namespace fex {
 namespace {

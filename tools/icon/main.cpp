@@ -11,9 +11,9 @@
 #include <fstream>
 #include <vector>
 
+#include "formats/IndexedPng.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "shell/Shell.h"
-#include "tools/png/IndexedPng.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The files a replay reads and writes; its pictures go through tools/png.
+// The files a replay reads and writes; its pictures go through formats/.
 
 #include <cstdint>
 #include <filesystem>

@@ -6,12 +6,12 @@
 #include <memory>
 #include <ostream>
 
+#include "formats/IndexedPng.h"
+#include "formats/StateJson.h"
 #include "pc/DataFolder.h"
 #include "pc/Keyboard.h"
-#include "tools/png/IndexedPng.h"
 #include "tools/replay/PrintableText.h"
 #include "tools/replay/ReplayFiles.h"
-#include "tools/replay/StateJson.h"
 
 namespace fex {
 namespace {

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/GifMovie.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "shell/Shell.h"
-#include "tools/gif/GifMovie.h"
 #include "tools/replay/ReplayScript.h"
 
 namespace fex {

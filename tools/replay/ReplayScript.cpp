@@ -4,9 +4,9 @@
 #include <limits>
 #include <optional>
 
+#include "formats/GifMovie.h"
 #include "pc/KeyNames.h"
 #include "pc/LayerGeometry.h"
-#include "tools/gif/GifMovie.h"
 
 namespace fex {
 namespace {

@@ -2,7 +2,8 @@
 
 // Pictures of layers as 8-bit indexed PNG files carrying the default VGA
 // palette, so that a pixel's value in the file is its palette index on the PC.
-// Used by tests and tools to look at and compare what the desktop drew.
+// fexos writes its screenshots with it, fexos-replay its pictures, and the
+// tests read them back to compare what the desktop drew.
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // libpng reports errors by longjmp, so each libpng call sequence lives in one
 // function without objects that need destructors between setjmp and the calls.
 
-#include "tools/png/IndexedPng.h"
+#include "formats/IndexedPng.h"
 
 #include <png.h>
 

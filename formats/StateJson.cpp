@@ -1,4 +1,4 @@
-#include "tools/replay/StateJson.h"
+#include "formats/StateJson.h"
 
 #include <string>
 

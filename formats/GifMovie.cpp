@@ -1,4 +1,4 @@
-#include "tools/gif/GifMovie.h"
+#include "formats/GifMovie.h"
 
 #include <fcntl.h>
 #include <gif_lib.h>

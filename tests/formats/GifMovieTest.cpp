@@ -1,7 +1,7 @@
 // The movie encoder: frames timed to the 70 Hz passes and never shorter than
 // 2/100 s, repeats merged, each frame only what changed, read back by giflib.
 
-#include "tools/gif/GifMovie.h"
+#include "formats/GifMovie.h"
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
