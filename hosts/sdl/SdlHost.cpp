@@ -40,10 +40,11 @@
 
 #include "hosts/sdl/PictureLayout.h"
 #include "hosts/sdl/PictureScaler.h"
+#include "hosts/sdl/SdlKeys.h"
 #include "hosts/sdl/StopSignals.h"
 #include "hosts/sdl/WindowIcon.h"
 #include "hosts/sdl/X11Watch.h"
-#include "pc/KeyNames.h"
+#include "pc/Keyboard.h"
 #include "pc/Palette.h"
 #include "pc/ShownFrame.h"
 
@@ -64,53 +65,6 @@ constexpr int kDecorationHeight = 48;
 constexpr int kMinimumAutomaticScale = 2;
 // How often a retrace wait looks at input while it sleeps.
 constexpr std::chrono::milliseconds kWaitSlice{5};
-
-// Keys that reach the kit through key-down events rather than text input: the
-// control characters and the keys without a character code, by the names the
-// keyboard gives them their key texts under. F10, F11 and F12 are the window's.
-struct NamedSdlKey {
-  SDL_Scancode key;
-  std::string_view name;
-};
-
-constexpr std::array<NamedSdlKey, 18> kNamedKeys = {{
-    {SDL_SCANCODE_TAB, "tab"},
-    {SDL_SCANCODE_ESCAPE, "esc"},
-    {SDL_SCANCODE_RETURN, "enter"},
-    {SDL_SCANCODE_KP_ENTER, "enter"},
-    {SDL_SCANCODE_BACKSPACE, "backspace"},
-    {SDL_SCANCODE_UP, "up"},
-    {SDL_SCANCODE_DOWN, "down"},
-    {SDL_SCANCODE_LEFT, "left"},
-    {SDL_SCANCODE_RIGHT, "right"},
-    {SDL_SCANCODE_F1, "f1"},
-    {SDL_SCANCODE_F2, "f2"},
-    {SDL_SCANCODE_F3, "f3"},
-    {SDL_SCANCODE_F4, "f4"},
-    {SDL_SCANCODE_F5, "f5"},
-    {SDL_SCANCODE_F6, "f6"},
-    {SDL_SCANCODE_F7, "f7"},
-    {SDL_SCANCODE_F8, "f8"},
-    {SDL_SCANCODE_F9, "f9"},
-}};
-
-// The window's own keys, taken before the shell's.
-enum class WindowKey { None, Fullscreen, Aspect, Screenshot, Movie };
-
-WindowKey WindowKeyOf(const SDL_KeyboardEvent& key) {
-  const SDL_Scancode code = key.keysym.scancode;
-  if (code == SDL_SCANCODE_F11 || ((code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) &&
-                                   (key.keysym.mod & KMOD_ALT) != 0)) {
-    return WindowKey::Fullscreen;
-  }
-  if (code == SDL_SCANCODE_F10) {
-    return WindowKey::Aspect;
-  }
-  if (code == SDL_SCANCODE_F12 || code == SDL_SCANCODE_PRINTSCREEN) {
-    return (key.keysym.mod & KMOD_SHIFT) != 0 ? WindowKey::Movie : WindowKey::Screenshot;
-  }
-  return WindowKey::None;
-}
 
 // The largest whole factor whose window fits the usable desktop, at least 2.
 int ChooseScale(bool aspect) {
@@ -351,11 +305,8 @@ void SdlHost::Impl::ReadEvents() {
           }
           break;
         }
-        for (const NamedSdlKey& k : kNamedKeys) {
-          if (k.key == event.key.keysym.scancode) {
-            keys.Push(*KeyTextForName(k.name));
-            break;
-          }
+        if (const auto keyText = ShellKeyText(event.key.keysym.scancode)) {
+          keys.Push(*keyText);
         }
         break;
       }

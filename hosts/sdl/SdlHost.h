@@ -13,7 +13,8 @@ namespace fex {
 
 // The real PC: an SDL2 window titled "FEX OS V0.1" showing the 320 x 200 screen
 // scaled by a whole factor, the host mouse and keyboard feeding the emulated
-// ones, and the passes paced to the display's 70 Hz. The only file that sees SDL.
+// ones, and the passes paced to the display's 70 Hz. With the rest of
+// hosts/sdl, the only code that sees SDL.
 class SdlHost : public Host {
  public:
   explicit SdlHost(WindowOptions options = {});
