@@ -35,11 +35,15 @@ int OpenBeneath(int folder, const char* path, int flags, mode_t mode) {
   // The kernel takes a mode only with a flag that creates.
   how.mode = (flags & O_CREAT) != 0 ? mode : 0;
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  // The kernel answers EAGAIN when a rename anywhere on the machine raced the
+  // lookup of a path with "..": that is a reason to try again, not an answer.
+  constexpr int kRaceRetries = 1000;
   long fd = 0;
+  int races = 0;
   do {
     fd = syscall(SYS_openat2, folder, path, &how, sizeof how);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0 && errno == ENOSYS) {
+  } while (fd < 0 && (errno == EINTR || (errno == EAGAIN && ++races < kRaceRetries)));
+  if (fd < 0 && (errno == ENOSYS || errno == EAGAIN)) {
     return OpenBeneathByWalk(folder, path, flags, mode);
   }
   return static_cast<int>(fd);

@@ -5,11 +5,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pc/DosDrive.h"
@@ -362,6 +364,46 @@ TEST_F(DosDriveOutsideTest, LinksThatStayInsideTheDriveAreFollowed) {
   EXPECT_EQ(error, FileError::None);
   EXPECT_TRUE(fs::is_regular_file(root / "shared" / "new.cur"));
   ExpectOutsideUntouched();
+}
+
+// A rename elsewhere during the lookup of a path with ".." makes the kernel ask
+// for a retry; the open must still succeed.
+TEST_F(DosDriveOutsideTest, AnInsideLinkOpensWhileFilesAreRenamedElsewhere) {
+  fs::create_directory(root / "shared");
+  Write(root / "shared" / "hand.cur", "hand");
+  fs::create_symlink("../../../shared/hand.cur", cursors / "hand.cur");
+  Write(outside / "a", "");
+  std::atomic<bool> stop = false;
+  std::atomic<long> renames = 0;
+  std::thread renamer([&] {
+    const fs::path a = outside / "a";
+    const fs::path b = outside / "b";
+    while (!stop) {
+      ::rename(a.c_str(), b.c_str());
+      ::rename(b.c_str(), a.c_str());
+      ++renames;
+    }
+  });
+  while (renames == 0) {
+    std::this_thread::yield();
+  }
+  const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  int failures = 0;
+  int lastError = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const int fd = OpenBeneath(folder, "dqb/fex/cursors/hand.cur", O_RDONLY);
+    if (fd < 0) {
+      ++failures;
+      lastError = errno;
+    } else {
+      ::close(fd);
+    }
+  }
+  stop = true;
+  renamer.join();
+  ::close(folder);
+  EXPECT_EQ(failures, 0) << "last errno " << lastError;
 }
 
 // The walk for kernels without openat2 keeps to the folder by refusing every
