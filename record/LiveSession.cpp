@@ -77,6 +77,9 @@ int LiveSession::Run(Shell& shell, const std::function<std::vector<LiveRequest>(
 void LiveSession::Begin(Shell& shell, std::ostream& log) {
   shell_ = &shell;
   log_ = &log;
+  if (recorder_) {
+    recorder_->Begin();
+  }
   // Keys that come during the start-up pause belong to the first pass.
   shell.system().platform.host.Keys().LogEntries();
 }

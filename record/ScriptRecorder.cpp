@@ -1,6 +1,7 @@
 #include "record/ScriptRecorder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,14 +33,19 @@ std::string WriteAll(int fd, std::string_view text) {
 
 std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::path& file,
                                                        std::string_view madeBy, std::string& why) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Not emptied yet: a run that never begins (no display) leaves an earlier
+  // recording of that name as it was.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     why = std::strerror(errno);
     return nullptr;
   }
   std::unique_ptr<ScriptRecorder> recorder(new ScriptRecorder(fd));
   recorder->text_.append("# ").append(madeBy).append("\n");
-  if (!recorder->Flush()) {
+  struct stat status {};
+  recorder->waiting_ = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+  // Anything else gets the comment line at once, which shows it can be written.
+  if (!recorder->waiting_ && !recorder->Flush()) {
     why = recorder->why_;
     return nullptr;
   }
@@ -54,6 +60,16 @@ bool ScriptRecorder::CanName(const std::filesystem::path& file) {
 ScriptRecorder::~ScriptRecorder() {
   Flush();
   ::close(fd_);
+}
+
+void ScriptRecorder::Begin() {
+  if (waiting_) {
+    waiting_ = false;
+    if (::ftruncate(fd_, 0) != 0) {
+      why_ = std::strerror(errno);
+    }
+  }
+  Flush();
 }
 
 void ScriptRecorder::StartedUp(int32_t seed) {
@@ -104,6 +120,9 @@ void ScriptRecorder::EndRun() {
 }
 
 bool ScriptRecorder::Flush() {
+  if (waiting_) {
+    return true;  // nothing may be written before the run begins
+  }
   if (!why_.empty()) {
     return false;
   }

@@ -24,8 +24,9 @@ namespace fex {
 
 class ScriptRecorder {
  public:
-  // Creates (or empties) the file and writes the comment line through to it.
-  // Nothing, with why, when it cannot be written.
+  // Creates the file and writes the comment line through to it. A file that
+  // already holds something is emptied only by Begin, so that a run that
+  // never begins loses nothing. Nothing, with why, when it cannot be written.
   static std::unique_ptr<ScriptRecorder> Create(const std::filesystem::path& file,
                                                 std::string_view madeBy, std::string& why);
   ~ScriptRecorder();
@@ -36,6 +37,9 @@ class ScriptRecorder {
   // at blanks and ends them at a #, and has no quoting.
   static bool CanName(const std::filesystem::path& file);
 
+  // The run begins: an earlier file of the name is emptied, the comment
+  // line written.
+  void Begin();
   // After start-up, before the first pass: the seed of the random generator.
   void StartedUp(int32_t seed);
   // One pass: the pointer in screen pixels and the button as the pass saw
@@ -59,6 +63,7 @@ class ScriptRecorder {
   std::optional<std::pair<int, int>> pointer_;
   bool leftDown_ = false;
   std::string why_;
+  bool waiting_ = false;  // an earlier file of the name, kept until Begin
 };
 
 }  // namespace fex

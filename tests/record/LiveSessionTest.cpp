@@ -343,6 +343,19 @@ TEST_F(Recording, RefusesAStateFileItsScriptCouldNotName) {
       << why;
 }
 
+TEST_F(Recording, WithoutADisplayTheProgramLeavesAnEarlierRecordingAsItWas) {
+  const fs::path recording = dir_ / "r.replay";
+  const std::string earlier = "# an earlier recording\ntime 1\npass 70\n";
+  std::ofstream(recording, std::ios::binary) << earlier;
+  const std::string command =
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " +
+      std::string(FEXOS) + " --record " + recording.string() + " >/dev/null 2>&1 </dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);  // no display
+  EXPECT_EQ(FileText(recording), earlier);
+}
+
 TEST_F(Recording, TheProgramRefusesAnUnwritableRecordingBeforeAnythingShows) {
   const fs::path out = dir_ / "out.txt";
   const fs::path err = dir_ / "err.txt";

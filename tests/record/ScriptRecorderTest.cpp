@@ -101,6 +101,26 @@ TEST_F(Recorder, AFlushWritesUpToTheLastPass) {
   EXPECT_EQ(FileText(file_), killed + "pass\nmouse 20 10\npass\n");
 }
 
+TEST_F(Recorder, AnEarlierFileOfTheNameIsKeptUntilTheRunBegins) {
+  const std::string earlier = "# an earlier recording\ntime 1\npass 70\n";
+  for (const bool begun : {false, true}) {
+    std::ofstream(file_, std::ios::binary) << earlier;
+    {
+      auto recorder = Create();
+      ASSERT_NE(recorder, nullptr);
+      EXPECT_EQ(FileText(file_), earlier);
+      if (begun) {
+        recorder->Begin();
+        EXPECT_EQ(FileText(file_), "# made by a test\n");
+        recorder->StartedUp(7);
+        recorder->Pass(10, 10, false, {});
+      }
+    }
+    EXPECT_EQ(FileText(file_), begun ? "# made by a test\ntime 7\nmouse 10 10\npass\n" : earlier)
+        << (begun ? "begun" : "never begun");
+  }
+}
+
 TEST_F(Recorder, RefusesAFileItCannotWrite) {
   std::string why;
   EXPECT_EQ(ScriptRecorder::Create(file_.parent_path() / "no-such-folder" / "r.replay", "x", why),
