@@ -121,9 +121,11 @@ struct SdlHost::Impl {
   ~Impl() {
     Close();
     // With the display lost, SDL's teardown would meet the dead connection
-    // (on its second connection too, whose handler exits); the process is
-    // about to end and is left to free it.
-    if (!x11.DisplayLost()) {
+    // (on its second connection too, whose handler exits); with the window
+    // destroyed from outside, SDL's destroy waits for an unmap that never
+    // comes under a window manager. The process is about to end and is left
+    // to free them.
+    if (!gone && !x11.DisplayLost()) {
       SDL_Quit();
     }
   }
@@ -242,7 +244,7 @@ void SdlHost::Impl::Close() {
     SDL_FreeSurface(shadow);
     shadow = nullptr;
   }
-  if (window != nullptr && !x11.DisplayLost()) {
+  if (window != nullptr && !gone && !x11.DisplayLost()) {
     SDL_DestroyWindow(window);
     x11.Detach();
   }
