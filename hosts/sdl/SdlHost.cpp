@@ -152,6 +152,7 @@ struct SdlHost::Impl {
   X11Watch x11;
   // The window or the display went away under us: nothing is drawn any more.
   bool gone = false;
+  std::string windowProblem;
   const Clock::time_point epoch = Clock::now();
   Clock::time_point nextPass{};
 
@@ -220,7 +221,8 @@ bool SdlHost::Impl::Open() {
   windowedSize = size;
   windowedAspect = options.aspect;
   if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
-    std::fprintf(stderr, "fexos: no window: %s\n", SDL_GetError());
+    windowProblem = std::string("fexos: no window: ") + SDL_GetError();
+    std::fprintf(stderr, "%s\n", windowProblem.c_str());
     Close();
     return false;
   }
@@ -535,6 +537,10 @@ std::vector<SdlHost::Request> SdlHost::TakeRequests() {
 
 bool SdlHost::DisplayLost() const {
   return impl_->x11.DisplayLost();
+}
+
+const std::string& SdlHost::WindowProblem() const {
+  return impl_->windowProblem;
 }
 
 int32_t SdlHost::SecondsSinceMidnight() {

@@ -36,6 +36,11 @@ class SdlHost : public Host {
   // ended); the run has then ended through the shutdown, and fexos says so.
   bool DisplayLost() const;
 
+  // The line fexos wrote on stderr when the window could not be opened, or
+  // empty: written while the terminal is on its alternate screen, it is to be
+  // said again afterwards.
+  const std::string& WindowProblem() const;
+
   // The window's keys for pictures: F12 (or PrintScreen) asks for a
   // screenshot of the picture as shown, Shift+F12 starts or ends a movie.
   enum class Request { Screenshot, ScreenshotNoPointer, ToggleMovie };

@@ -18,6 +18,7 @@ void TerminalConsole::SelectTextMode() {
   if (terminal_ && !alternate_) {
     std::fputs("\x1b[?1049h", out_);
     alternate_ = true;
+    wasAlternate_ = true;
   }
   ClearScreen();
 }
@@ -30,6 +31,23 @@ bool TerminalConsole::LeaveAlternateScreen() {
   std::fflush(out_);
   alternate_ = false;
   return true;
+}
+
+void TerminalConsole::KeepAside(std::string_view line) {
+  aside_.emplace_back(line);
+}
+
+void TerminalConsole::SayAgain(std::FILE* to, bool failed) {
+  if (!wasAlternate_ || alternate_) {
+    return;
+  }
+  for (const std::string& line : aside_) {
+    std::fprintf(to, "%s\n", line.c_str());
+  }
+  if (failed && !lastLine_.empty()) {
+    std::fprintf(to, "%s\n", lastLine_.c_str());
+  }
+  std::fflush(to);
 }
 
 // The user's terminal keeps the width it has.

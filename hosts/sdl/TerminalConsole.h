@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pc/Console.h"
 
@@ -24,6 +25,15 @@ class TerminalConsole : public Console {
   bool LeaveAlternateScreen();
   const std::string& LastLine() const { return lastLine_; }
 
+  // A line written beside the console (on stderr) during the run: on the
+  // alternate screen it goes with it, so the console keeps it to say again.
+  void KeepAside(std::string_view line);
+  // After leaving the alternate screen: the lines kept aside and, when the
+  // run failed, the console's last line (its fatal message), in that order,
+  // written to `to`. Without an alternate screen they are still to be seen,
+  // and nothing is written.
+  void SayAgain(std::FILE* to, bool failed);
+
   void SelectTextMode() override;
   void SetColumns(int columns) override;
   void ClearScreen() override;
@@ -34,7 +44,9 @@ class TerminalConsole : public Console {
   std::FILE* out_;
   bool terminal_;
   bool alternate_ = false;
+  bool wasAlternate_ = false;
   std::string lastLine_;
+  std::vector<std::string> aside_;
 };
 
 }  // namespace fex

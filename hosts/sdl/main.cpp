@@ -80,21 +80,22 @@ int main(int argc, char** argv) {
   fex::Shell shell(platform);
   const int exitCode = session->Run(
       shell, [&host] { return LiveRequests(host); }, std::cerr);
-  // Back on the user's own screen first, where what follows stays readable.
-  const bool leftAlternateScreen = console.LeaveAlternateScreen();
-  // What the session said (where screenshots went) went with the alternate screen too.
-  if (leftAlternateScreen) {
-    for (const std::string& line : session->Said()) {
-      std::fprintf(stderr, "%s\n", line.c_str());
-    }
+  // What was said on stderr during the run (where screenshots went, why no
+  // window opened) went with the alternate screen: the console says it again.
+  for (const std::string& line : session->Said()) {
+    console.KeepAside(line);
   }
+  if (!host.WindowProblem().empty()) {
+    console.KeepAside(host.WindowProblem());
+  }
+  // Back on the user's own screen first, where what follows stays readable.
+  console.LeaveAlternateScreen();
   if (host.DisplayLost()) {
+    console.SayAgain(stderr, false);
     std::fputs("fexos: the connection to the display was lost\n", stderr);
     return kDisplayLostExitCode;
   }
-  // A fatal line went with the alternate screen; it is printed again.
-  if (leftAlternateScreen && exitCode != 0 && !console.LastLine().empty()) {
-    std::fprintf(stderr, "%s\n", console.LastLine().c_str());
-  }
+  // So is the fatal line of a run that failed.
+  console.SayAgain(stderr, exitCode != 0);
   return exitCode;
 }

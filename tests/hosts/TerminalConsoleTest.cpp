@@ -110,5 +110,63 @@ TEST_F(TerminalConsoleOnATerminal, LeavingTheAlternateScreenSaysSoOnceAndKeepsTh
   EXPECT_EQ(console.LastLine(), "FATAL error:  FEX OS V0.1 can not find a mouse!");
 }
 
+// What SayAgain wrote.
+std::string Written(std::FILE* file) {
+  std::rewind(file);
+  std::string got;
+  char buffer[256];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, file)) {
+    got.append(buffer, n);
+  }
+  return got;
+}
+
+TEST_F(TerminalConsoleOnATerminal, WhatWentWithTheAlternateScreenIsSaidAgainAfterLeavingIt) {
+  const struct {
+    const char* name;
+    bool failed;
+    const char* expected;
+  } cases[] = {
+      {"a window that did not open, then the fatal line", true,
+       "fexos: no window: Couldn't create window\n"
+       "FATAL error:  FEX OS V0.1 can not open a display!\n"},
+      {"a run that ended well keeps only the lines aside", false,
+       "fexos: no window: Couldn't create window\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    TerminalConsole console(out_);
+    StartUpLines(console);
+    console.KeepAside("fexos: no window: Couldn't create window");
+    console.PrintLine("FATAL error:  FEX OS V0.1 can not open a display!");
+    console.SayAgain(err, c.failed);  // still on the alternate screen: not yet
+    EXPECT_EQ(Written(err), "");
+    ASSERT_TRUE(console.LeaveAlternateScreen());
+    console.SayAgain(err, c.failed);
+    EXPECT_EQ(Written(err), c.expected);
+    std::fclose(err);
+  }
+}
+
+TEST(TerminalConsole, WithoutATerminalNothingIsSaidAgain) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_NE(err, nullptr);
+  {
+    TerminalConsole console(out);
+    StartUpLines(console);
+    console.KeepAside("fexos: no window: Couldn't create window");
+    console.PrintLine("FATAL error:  FEX OS V0.1 can not open a display!");
+    EXPECT_FALSE(console.LeaveAlternateScreen());
+    console.SayAgain(err, true);  // every line is still there to be read
+  }
+  EXPECT_EQ(Written(err), "");
+  std::fclose(out);
+  std::fclose(err);
+}
+
 }  // namespace
 }  // namespace fex
