@@ -2,6 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace fex {
 
@@ -19,6 +22,61 @@ constexpr const char* kKeys =
     "  F12, PrintScreen   a screenshot, fexos-YYYYMMDD-HHMMSS.png in the working folder\n"
     "  Shift+F12          a movie of the window (an animated GIF) on and off\n"
     "  Esc                ends the run";
+
+// What each option that takes a value needs, in the words of the mistake's line.
+struct ValueNeeded {
+  std::string_view option;
+  std::string_view value;
+};
+constexpr ValueNeeded kValuesNeeded[] = {
+    {"--scale", "a whole number from 1 to 10"},
+    {"--record", "a file name"},
+    {"--state", "a file name"},
+};
+
+std::string_view ValueFor(std::string_view option) {
+  for (const ValueNeeded& needed : kValuesNeeded) {
+    if (needed.option == option) {
+      return needed.value;
+    }
+  }
+  return "a value";
+}
+
+// Words fexos does not take: options it does not know, and anything else.
+std::string NotTaken(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    line += line.empty() ? "" : "; ";
+    line +=
+        word.rfind('-', 0) == 0 ? "unknown option " + word : "no word is taken on its own: " + word;
+  }
+  return line;
+}
+
+// The mistake in plain words, naming the option. CLI11's own wording
+// ("1 required INT:INT in [1 - 10] missing") is kept only where none of ours fits.
+std::string PlainWords(const CLI::ParseError& error, const CLI::App& app) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
+    return NotTaken(app.remaining());
+  }
+  const std::string_view what = error.what();
+  for (const CLI::Option* option : app.get_options()) {
+    const std::string name = option->get_name();
+    if (what.rfind(name + ":", 0) != 0) {
+      continue;
+    }
+    const std::string needs = name + " needs " + std::string(ValueFor(name));
+    if (option->count() > 1) {
+      return name + " is given more than once";
+    }
+    if (option->results().empty() || option->results().front().empty()) {
+      return needs;
+    }
+    return needs + ", not " + option->results().front();
+  }
+  return what.data();
+}
 
 }  // namespace
 
@@ -49,7 +107,7 @@ CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLin
     out << version.what() << '\n';
     return {false, 0};
   } catch (const CLI::ParseError& error) {
-    err << "fexos: " << error.what() << '\n' << app.help();
+    err << "fexos: " << PlainWords(error, app) << '\n' << app.help();
     return {false, kUsageExitCode};
   }
   return {};

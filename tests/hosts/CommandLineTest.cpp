@@ -120,25 +120,34 @@ TEST(CommandLine, TheManualPageNamesEveryOptionAndKeyTheHelpNames) {
 
 struct MistakeCase {
   std::initializer_list<const char*> arguments;
-  const char* named;  // what the first line must name
+  const char* line;  // the first line, naming the option and what is wrong with it
 };
 
 TEST(CommandLine, AMistakeIsOneLineNamingItThenTheUsageAndExitCode2) {
   const MistakeCase cases[] = {
-      {{"--bogus"}, "--bogus"},       {{"-x"}, "-x"},
-      {{"stray"}, "stray"},           {{"--scale", "0"}, "--scale"},
-      {{"--scale", "11"}, "--scale"}, {{"--scale", "three"}, "--scale"},
-      {{"--scale"}, "--scale"},       {{"--fullscreen", "--nope"}, "--nope"},
+      {{"--bogus"}, "fexos: unknown option --bogus"},
+      {{"-x"}, "fexos: unknown option -x"},
+      {{"stray"}, "fexos: no word is taken on its own: stray"},
+      {{"--fullscreen", "--nope"}, "fexos: unknown option --nope"},
+      {{"--nope", "stray"}, "fexos: unknown option --nope; no word is taken on its own: stray"},
+      {{"--scale", "0"}, "fexos: --scale needs a whole number from 1 to 10, not 0"},
+      {{"--scale", "11"}, "fexos: --scale needs a whole number from 1 to 10, not 11"},
+      {{"--scale", "three"}, "fexos: --scale needs a whole number from 1 to 10, not three"},
+      {{"--scale", "2.5"}, "fexos: --scale needs a whole number from 1 to 10, not 2.5"},
+      {{"--scale"}, "fexos: --scale needs a whole number from 1 to 10"},
+      {{"--scale="}, "fexos: --scale needs a whole number from 1 to 10"},
+      {{"--scale", "2", "--scale", "3"}, "fexos: --scale is given more than once"},
+      {{"--record"}, "fexos: --record needs a file name"},
+      {{"--fullscreen", "--state"}, "fexos: --state needs a file name"},
   };
   for (const MistakeCase& c : cases) {
     const Outcome o = Read(c.arguments);
-    EXPECT_FALSE(o.verdict.run) << c.named;
-    EXPECT_EQ(o.verdict.exitCode, 2) << c.named;
-    EXPECT_EQ(o.out, "") << c.named;
+    EXPECT_FALSE(o.verdict.run) << c.line;
+    EXPECT_EQ(o.verdict.exitCode, 2) << c.line;
+    EXPECT_EQ(o.out, "") << c.line;
     const std::string first = FirstLine(o.err);
-    EXPECT_EQ(first.rfind("fexos: ", 0), 0u) << first;
-    EXPECT_NE(first.find(c.named), std::string::npos) << first;
-    EXPECT_NE(o.err.find("Usage: fexos", first.size()), std::string::npos) << c.named;
+    EXPECT_EQ(first, c.line);
+    EXPECT_NE(o.err.find("Usage: fexos", first.size()), std::string::npos) << c.line;
   }
 }
 

@@ -50,8 +50,7 @@ TEST(FexosProcess, AnUnknownOptionEndsWithExitCode2BeforeAnythingElse) {
   const ProcessRun run = RunWithoutDisplay("--scale 2 --frobnicate");
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
-            "fexos: The following argument was not expected: --frobnicate");
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "fexos: unknown option --frobnicate");
 }
 
 TEST(FexosProcess, WithoutADisplayOneLineSaysWhyAndWhatRunsWithoutOne) {
