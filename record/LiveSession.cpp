@@ -3,6 +3,7 @@
 #include <ctime>
 #include <fstream>
 #include <ostream>
+#include <system_error>
 
 #include "formats/IndexedPng.h"
 #include "formats/StateJson.h"
@@ -30,6 +31,15 @@ std::string MadeBy() {
   return std::string("Recorded by fexos --record on ")
       .append(when)
       .append("; fexos-replay runs it again.");
+}
+
+// The name was claimed with an empty file of our own; a picture that could not
+// be made leaves nothing behind under it.
+void DropClaimed(const std::filesystem::path& file) {
+  if (!file.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
 }
 
 }  // namespace
@@ -160,6 +170,7 @@ void LiveSession::Screenshot(bool withPointer) {
   std::string why;
   const std::filesystem::path file = ClaimPictureName(options_.pictures, LocalNow(), "png", why);
   if (file.empty() || !WriteLayerPng(file, Seen(withPointer))) {
+    DropClaimed(file);
     Say("fexos: cannot write a screenshot" + (file.empty() ? ": " + why : " to " + file.string()));
     return;
   }
@@ -172,6 +183,7 @@ void LiveSession::StartMovie() {
   movieFile_ = ClaimPictureName(options_.pictures, LocalNow(), "gif", why);
   movie_ = movieFile_.empty() ? nullptr : GifMovie::Create(movieFile_);
   if (!movie_) {
+    DropClaimed(movieFile_);
     Say("fexos: cannot make a movie" +
         (movieFile_.empty() ? ": " + why : " in " + movieFile_.string()));
     return;
