@@ -3,71 +3,34 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/shell/MainLoopFixture.h"
-#include "wm/DragMode.h"
+#include "tools/soak/Invariants.h"
 #include "wm/Programs.h"
 
 namespace fex {
 namespace {
 
-const WindowRect kMaximizedRect{320, 181, 0, 319, 19, 199};
-
-::testing::AssertionResult RectConsistent(const WindowRect& r) {
-  if (r.Width != r.X2 - r.X1 + 1 || r.Height != r.Y2 - r.Y1 + 1) {
-    return ::testing::AssertionFailure() << "Width " << r.Width << " Height " << r.Height << " for "
-                                         << r.X1 << ".." << r.X2 << " x " << r.Y1 << ".." << r.Y2;
-  }
-  return ::testing::AssertionSuccess();
-}
-
+// The soak's invariants after every pass, and the run's own: the three
+// programs it started stay in use.
 class LongRunTest : public MainLoopTest {
  protected:
   ::testing::AssertionResult Invariants() {
-    const Tables& t = tables();
     std::vector<int16_t> order = Order();
     std::sort(order.begin(), order.end());
     if (order != std::vector<int16_t>{1, 2, 3}) {
-      return ::testing::AssertionFailure() << "the ZOrderList is no permutation";
+      return ::testing::AssertionFailure() << "the ZOrderList is no permutation of 1, 2, 3";
     }
-    for (int16_t i = 1; i <= t.ProgramCount; ++i) {
-      if (t.ProgramTable[t.ZOrderList[i]].ZPos != i) {
-        return ::testing::AssertionFailure() << "ZPos differs at position " << i;
-      }
-    }
-    for (int16_t n = 1; n <= 3 * t.ProgramCount; ++n) {
-      const WindowRecord& w = t.WindowTable[n];
-      if (auto r = RectConsistent(w.NormalRect); !r) {
-        return r << " (NormalRect of window " << n << ")";
-      }
-      if (auto r = RectConsistent(w.DisplayedRect); !r) {
-        return r << " (DisplayedRect of window " << n << ")";
-      }
-      const WindowRect& normal = w.NormalRect;
-      if (normal.Width < 72 || normal.Width > 320 || normal.Height < -1 || normal.Height > 181) {
-        return ::testing::AssertionFailure()
-               << "window " << n << " out of bounds: " << normal.Width << " x " << normal.Height;
-      }
-      const WindowRect& shown = w.Maximized == 0 ? normal : kMaximizedRect;
-      if ((w.Maximized != 0 && w.Maximized != 1) || !(w.DisplayedRect == shown)) {
-        return ::testing::AssertionFailure() << "window " << n << " shows the wrong rectangle";
-      }
-    }
-    const Interaction& l = loop();
-    if (l.PressLatch != 0 && l.PressLatch != -1) {
-      return ::testing::AssertionFailure() << "PressLatch " << l.PressLatch;
-    }
-    if (l.ButtonDown == 0 && (l.PressLatch != 0 || l.ActiveDrag != DRAG_NONE)) {
-      return ::testing::AssertionFailure() << "an interaction outlived the button";
-    }
-    // Whatever is under way belongs to the window in front.
-    if (l.ActiveDrag != DRAG_NONE && ProgramOfWindow(l.FrontWindow) != t.ZOrderList[1]) {
-      return ::testing::AssertionFailure()
-             << "drag " << static_cast<int>(l.ActiveDrag) << " on a window behind";
+    if (const std::string broken = invariants_.Broken(sys()); !broken.empty()) {
+      return ::testing::AssertionFailure() << broken;
     }
     return ::testing::AssertionSuccess();
   }
+
+ private:
+  fex::Invariants invariants_;
 };
 
 enum Side : uint8_t { kLow, kHigh, kAlong };
