@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "pc/FileErrorFromErrno.h"
 #include "pc/OpenBeneath.h"
 #include "tests/support/ReadOnlyMedium.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
 
 namespace fex {
@@ -30,18 +32,12 @@ using testing::ExpectAsOrdinaryUser;
 class DosDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "fexos-drive-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = temp.emplace("fexos-drive").Root();
     cursors = root / "dqb" / "fex" / "cursors";
     fs::create_directories(cursors);
     Write(cursors / "arrowcur.cur", "arrow");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(cursors, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(root, ignored);
-  }
+  void TearDown() override { temp.reset(); }
   static void Write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
   }
@@ -60,6 +56,7 @@ class DosDriveTest : public ::testing::Test {
     return std::string(bytes.begin(), bytes.begin() + static_cast<long>(count));
   }
 
+  std::optional<testing::TempFolder> temp;
   fs::path root;
   fs::path cursors;
 };

@@ -4,11 +4,12 @@
 // at the end, optionally holding a copy of the pointer files the build made.
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace fex::testing {
 
@@ -17,42 +18,24 @@ class TempDrive {
   enum class Contents { Empty, ShippedFiles };
 
   explicit TempDrive(Contents contents = Contents::ShippedFiles) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fexos-drive-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::abort();
-    }
-    root_ = pattern;
     if (contents == Contents::ShippedFiles) {
-      std::filesystem::copy(FEXOS_TEST_DRIVE_D, root_, std::filesystem::copy_options::recursive);
+      std::filesystem::copy(FEXOS_TEST_DRIVE_D, Root(), std::filesystem::copy_options::recursive);
     }
-  }
-  ~TempDrive() {
-    // A test may have closed a folder to writing; its owner opens it again.
-    std::error_code ignored;
-    for (std::filesystem::recursive_directory_iterator it(root_, ignored), end;
-         !ignored && it != end; it.increment(ignored)) {
-      if (it->is_directory(ignored)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
-      }
-    }
-    ignored.clear();
-    std::filesystem::remove_all(root_, ignored);
   }
   TempDrive(const TempDrive&) = delete;
   TempDrive& operator=(const TempDrive&) = delete;
 
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return folder_.Root(); }
   // The host folder behind d:\dqb\fex\cursors\.
-  std::filesystem::path Cursors() const { return root_ / "dqb" / "fex" / "cursors"; }
+  std::filesystem::path Cursors() const { return Root() / "dqb" / "fex" / "cursors"; }
 
   // Lets any user list and enter every folder and read every file, for a
   // check run as an ordinary user; the owner keeps the right to write.
   void LetAnyUserRead() const {
     using std::filesystem::perms;
-    std::filesystem::permissions(root_, perms::owner_all | perms::group_read | perms::group_exec |
-                                            perms::others_read | perms::others_exec);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
+    std::filesystem::permissions(Root(), perms::owner_all | perms::group_read | perms::group_exec |
+                                             perms::others_read | perms::others_exec);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Root())) {
       const bool folder = entry.is_directory();
       std::filesystem::permissions(
           entry.path(),
@@ -74,7 +57,7 @@ class TempDrive {
   }
 
  private:
-  std::filesystem::path root_;
+  TempFolder folder_{"fexos-drive"};
 };
 
 // Bytes 1, 2, 3, ... n: every position distinct, so a shifted or cut copy shows.
