@@ -9,9 +9,11 @@
 #include "record/LiveSession.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -369,6 +371,47 @@ TEST_F(Recording, TheProgramRefusesAnUnwritableRecordingBeforeAnythingShows) {
   EXPECT_EQ(FileText(out), "");
   EXPECT_EQ(FileText(err), "fexos: cannot write " + (dir_ / "missing" / "r.replay").string() +
                                ": No such file or directory\n");
+}
+
+// Screenshots that cannot be written (no file may grow past 0 bytes) leave
+// nothing under the names they claimed.
+TEST_F(Recording, APictureThatCannotBeWrittenLeavesNoFileBehind) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit none{0, 0};
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the child
+    setrlimit(RLIMIT_FSIZE, &none);
+    std::map<int, Input> inputs;
+    inputs[3].requests = {LiveRequest::Screenshot};
+    inputs[4].requests = {LiveRequest::ScreenshotNoPointer};
+    inputs[6].keys = {std::string(kEscKey)};
+    auto pc = std::make_unique<LivePc>(std::move(inputs));
+    std::string why;
+    const auto session = LiveSession::Create(LiveOptions{{}, {}, dir_}, why);
+    if (!session) {
+      _exit(4);
+    }
+    std::ostringstream log;
+    session->Begin(pc->shell, log);
+    bool goOn = pc->shell.StartUp();
+    session->StartedUp();
+    for (int pass = 0; goOn && pass < 100; ++pass) {
+      goOn = pc->shell.RunPass();
+      session->AfterPass(pc->host.TakeRequests());
+    }
+    session->End(pc->shell.ShutDown());
+    const std::string said = log.str();
+    const std::size_t first = said.find("fexos: cannot write a screenshot");
+    const bool both = first != std::string::npos &&
+                      said.find("fexos: cannot write a screenshot", first + 1) != std::string::npos;
+    _exit(both ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the session did not say both screenshots failed";
+  EXPECT_EQ(Files(), std::vector<std::string>{});
 }
 
 }  // namespace
