@@ -2,7 +2,7 @@
 
 #include "render/Colours.h"
 #include "render/FrameGeometry.h"
-#include "render/FramePainter.h"
+#include "render/Rectangle.h"
 
 namespace fex {
 

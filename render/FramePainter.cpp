@@ -11,6 +11,7 @@
 #include "render/ButtonFace.h"
 #include "render/Colours.h"
 #include "render/FrameGeometry.h"
+#include "render/Rectangle.h"
 
 namespace fex {
 
@@ -125,21 +126,6 @@ void PaintTitle(Kit& kit, int16_t layer, const Content& c, std::string_view titl
 }
 
 }  // namespace
-
-void DrawRectOutline(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     int16_t colour) {
-  kit.DrawLine(layer, x1, y1, x2, y1, colour);
-  kit.DrawLine(layer, x1, y1, x1, y2, colour);
-  kit.DrawLine(layer, x2, y1, x2, y2, colour);
-  kit.DrawLine(layer, x1, y2, x2, y2, colour);
-}
-
-void FillRectLines(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                   int16_t colour) {
-  for (int y = y1; y <= y2; ++y) {
-    kit.DrawLine(layer, x1, At(y), x2, At(y), colour);
-  }
-}
 
 void PaintFrame(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                 int16_t maximized, int16_t active, std::string_view title) {

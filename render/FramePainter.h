@@ -11,12 +11,6 @@
 
 namespace fex {
 
-// Four DrawLine calls: top, left, right, bottom.
-void DrawRectOutline(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     int16_t colour);
-// One clipped horizontal line per row; nothing when y2 < y1.
-void FillRectLines(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                   int16_t colour);
 // The whole decoration around the content area x1..x2, y1..y2. active != 0
 // selects the active style; title is the stored field, trailing spaces and all.
 void PaintFrame(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
