@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string_view>
 
+#include "pc/PointerRows.h"
+
 namespace fex {
 
 namespace {
 
-// The driver's own pointer, used until the kit installs a shape. One text row
-// per pointer row: '#' black, 'o' white, '.' the screen shows through.
-constexpr std::array<std::string_view, 16> kArrowPicture = {
+// The driver's own pointer, used until the kit installs a shape.
+constexpr PointerRows kArrowPicture = {
     "#...............",  //
     "##..............",  //
     "#o#.............",  //
@@ -28,32 +29,7 @@ constexpr std::array<std::string_view, 16> kArrowPicture = {
     "......##........",  //
 };
 
-// Screen mask bit 1 keeps the screen pixel, cursor mask bit 1 inverts it; so
-// black is (0, 0), white is (0, 1) and see-through is (1, 0).
-constexpr std::array<uint8_t, 64> ShapeFromPicture(
-    const std::array<std::string_view, 16>& picture) {
-  std::array<uint8_t, 64> shape{};
-  for (int row = 0; row < 16; ++row) {
-    uint16_t screenMask = 0;
-    uint16_t cursorMask = 0;
-    for (int column = 0; column < 16; ++column) {
-      const uint16_t bit = static_cast<uint16_t>(0x8000u >> column);
-      const char c = picture[row][column];
-      if (c == '.') {
-        screenMask = static_cast<uint16_t>(screenMask | bit);
-      } else if (c == 'o') {
-        cursorMask = static_cast<uint16_t>(cursorMask | bit);
-      }
-    }
-    shape[2 * row] = static_cast<uint8_t>(screenMask & 0xFF);
-    shape[2 * row + 1] = static_cast<uint8_t>(screenMask >> 8);
-    shape[32 + 2 * row] = static_cast<uint8_t>(cursorMask & 0xFF);
-    shape[32 + 2 * row + 1] = static_cast<uint8_t>(cursorMask >> 8);
-  }
-  return shape;
-}
-
-constexpr std::array<uint8_t, 64> kArrowShape = ShapeFromPicture(kArrowPicture);
+constexpr std::array<uint8_t, 64> kArrowShape = PointerShapeOf(kArrowPicture);
 
 uint16_t MaskRow(const std::array<uint8_t, 64>& shape, int offset, int row) {
   return static_cast<uint16_t>(shape[offset + 2 * row] | (shape[offset + 2 * row + 1] << 8));

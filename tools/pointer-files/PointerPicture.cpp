@@ -1,32 +1,11 @@
 #include "tools/pointer-files/PointerPicture.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
 namespace fex {
 namespace {
-
-struct PixelBits {
-  char symbol;
-  bool screen;
-  bool cursor;
-};
-
-constexpr std::array<PixelBits, 4> kPixels{{
-    {'.', true, false},
-    {'#', false, false},
-    {'o', false, true},
-    {'^', true, true},
-}};
-
-const PixelBits* Lookup(char symbol) {
-  for (const PixelBits& bits : kPixels) {
-    if (bits.symbol == symbol) {
-      return &bits;
-    }
-  }
-  return nullptr;
-}
 
 std::string_view TrimRight(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
@@ -102,7 +81,7 @@ std::optional<PointerPicture> ParsePointerPicture(std::string_view text, std::st
       return fail("a row has 16 pixels, this one " + std::to_string(line.size()));
     }
     for (char symbol : line) {
-      if (Lookup(symbol) == nullptr) {
+      if (PointerPixelOf(symbol) == nullptr) {
         return fail(std::string("unknown pixel '") + symbol + "'");
       }
     }
@@ -119,27 +98,9 @@ std::optional<PointerPicture> ParsePointerPicture(std::string_view text, std::st
 }
 
 std::array<uint8_t, 64> EncodePointerShape(const PointerPicture& picture) {
-  std::array<uint8_t, 64> bytes{};
-  for (int y = 0; y < kPointerSide; ++y) {
-    uint16_t screen = 0;
-    uint16_t cursor = 0;
-    for (int x = 0; x < kPointerSide; ++x) {
-      const PixelBits* bits = Lookup(picture.At(x, y));
-      const auto bit = static_cast<uint16_t>(0x8000u >> x);
-      if (bits->screen) {
-        screen |= bit;
-      }
-      if (bits->cursor) {
-        cursor |= bit;
-      }
-    }
-    const auto row = static_cast<std::size_t>(2 * y);
-    bytes[row] = static_cast<uint8_t>(screen & 0xFF);
-    bytes[row + 1] = static_cast<uint8_t>(screen >> 8);
-    bytes[32 + row] = static_cast<uint8_t>(cursor & 0xFF);
-    bytes[32 + row + 1] = static_cast<uint8_t>(cursor >> 8);
-  }
-  return bytes;
+  PointerRows rows;
+  std::copy(picture.rows.begin(), picture.rows.end(), rows.begin());
+  return PointerShapeOf(rows);
 }
 
 }  // namespace fex

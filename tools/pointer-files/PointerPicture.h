@@ -1,15 +1,15 @@
 #pragma once
 
-// A pointer drawn as text: 16 rows of 16 characters, one character a pixel,
-// with the hot spot marked on a line of its own. The build turns each picture
-// into the 64-byte INT 33h function 9 definition the shell reads.
+// A pointer picture file: the 16 rows of a pointer drawn as text
+// (pc/PointerRows.h) with the hot spot marked on a line of its own. The build
+// turns each picture into the 64-byte INT 33h function 9 definition the shell
+// reads.
 //
 //   ; a comment           lines starting with ';' and blank lines are skipped
 //   hotspot 3 3           x, y from the top-left pixel; "hotspot none" when never shown
-//   .......             then 16 rows:  '.' transparent    (screen 1, cursor 0)
-//   .#...#.                            '#' black          (screen 0, cursor 0)
-//   ...                                'o' white          (screen 0, cursor 1)
-//                                      '^' inverted       (screen 1, cursor 1)
+//   .......             then 16 rows of '.', '#', 'o' and '^'
+//   .#...#.
+//   ...
 
 #include <array>
 #include <cstdint>
@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-namespace fex {
+#include "pc/PointerRows.h"
 
-inline constexpr int kPointerSide = 16;
+namespace fex {
 
 struct HotSpot {
   int x = 0;
@@ -39,7 +39,7 @@ struct PointerPicture {
 // The picture, or nullopt with error set to "line N: what is wrong".
 std::optional<PointerPicture> ParsePointerPicture(std::string_view text, std::string& error);
 
-// 16 little-endian words of screen mask, then 16 of cursor mask, MSB leftmost.
+// Its 64-byte shape.
 std::array<uint8_t, 64> EncodePointerShape(const PointerPicture& picture);
 
 }  // namespace fex
