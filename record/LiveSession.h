@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "formats/GifMovie.h"
-#include "record/ScriptRecorder.h"
+#include "script/ScriptRecorder.h"
 #include "shell/Shell.h"
 
 namespace fex {

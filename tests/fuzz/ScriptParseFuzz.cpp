@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tools/replay/PrintableText.h"
-#include "tools/replay/ReplayScript.h"
+#include "script/PrintableText.h"
+#include "script/ReplayScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string_view>
 
+#include "script/ReplayScript.h"
 #include "tests/fuzz/ScratchFolder.h"
 #include "tools/replay/ReplayRunner.h"
-#include "tools/replay/ReplayScript.h"
 
 namespace {
 

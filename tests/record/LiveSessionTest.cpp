@@ -30,10 +30,10 @@
 #include "pc/Keyboard.h"
 #include "pc/Kit.h"
 #include "pc/Platform.h"
+#include "script/ReplayScript.h"
 #include "tests/support/DecodedGif.h"
 #include "tests/support/FileText.h"
 #include "tools/replay/ReplayRunner.h"
-#include "tools/replay/ReplayScript.h"
 
 namespace fex {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "pc/YesNo.h"
+#include "script/ReplayScript.h"
 #include "tools/replay/ReplayRunner.h"
-#include "tools/replay/ReplayScript.h"
 #include "tools/soak/Invariants.h"
 
 namespace fex {

@@ -10,11 +10,14 @@
 #include "formats/StateJson.h"
 #include "pc/DataFolder.h"
 #include "pc/Keyboard.h"
-#include "tools/replay/PrintableText.h"
+#include "script/PrintableText.h"
 #include "tools/replay/ReplayFiles.h"
 
 namespace fex {
 namespace {
+
+static_assert(kMaxMovieScale == GifMovie::kMaxScale,
+              "a `movie` line asks for any scale a movie takes");
 
 bool WritePicture(const std::filesystem::path& file, std::span<const uint8_t> layer) {
   return ReplaceFile(file, [layer](const std::filesystem::path& temporary) {

@@ -19,8 +19,8 @@
 
 #include "formats/GifMovie.h"
 #include "hosts/headless/HeadlessPc.h"
+#include "script/ReplayScript.h"
 #include "shell/Shell.h"
-#include "tools/replay/ReplayScript.h"
 
 namespace fex {
 

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "tools/replay/PrintableText.h"
+#include "script/PrintableText.h"
 #include "tools/replay/ReplayFiles.h"
 #include "tools/replay/ReplayRunner.h"
 

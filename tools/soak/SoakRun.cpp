@@ -4,8 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "script/ReplayScript.h"
 #include "tools/replay/ReplayRunner.h"
-#include "tools/replay/ReplayScript.h"
 #include "tools/soak/Invariants.h"
 #include "tools/soak/SoakInput.h"
 

@@ -1,10 +1,9 @@
-#include "tools/replay/ReplayScript.h"
+#include "script/ReplayScript.h"
 
 #include <charconv>
 #include <limits>
 #include <optional>
 
-#include "formats/GifMovie.h"
 #include "pc/KeyNames.h"
 #include "pc/LayerGeometry.h"
 
@@ -215,15 +214,13 @@ class LineParser {
       if (args_[i] == "nopointer" && withPointer) {
         withPointer = false;
       } else if (args_[i] == "scale" && i + 1 < args_.size()) {
-        scale = Number(args_[++i], 1, GifMovie::kMaxScale);
+        scale = Number(args_[++i], 1, kMaxMovieScale);
       } else {
         scale = std::nullopt;
       }
     }
     if (!scale) {
-      return std::string(kUsage)
-          .append(", N from 1 to ")
-          .append(std::to_string(GifMovie::kMaxScale));
+      return std::string(kUsage).append(", N from 1 to ").append(std::to_string(kMaxMovieScale));
     }
     if (movieOpen_) {
       return "a movie is already being made: `movie end` first";

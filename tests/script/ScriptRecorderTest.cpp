@@ -1,7 +1,7 @@
 // The recording's text: what each pass's input becomes, and what a flush
 // leaves in the file.
 
-#include "record/ScriptRecorder.h"
+#include "script/ScriptRecorder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "script/ReplayScript.h"
 #include "tests/support/FileText.h"
-#include "tools/replay/ReplayScript.h"
 
 namespace fex {
 namespace {

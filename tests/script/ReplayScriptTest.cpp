@@ -1,4 +1,4 @@
-#include "tools/replay/ReplayScript.h"
+#include "script/ReplayScript.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "record/ScriptRecorder.h"
+#include "script/ScriptRecorder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -50,6 +50,10 @@ struct ReplayScript {
 
 inline constexpr std::size_t kMaxKeptErrors = 100;
 
+// The largest scale a `movie` line may ask for: the movie's own limit, which
+// fexos-replay checks is the same.
+inline constexpr int32_t kMaxMovieScale = 8;
+
 // With each, every command goes to it in order instead of into the commands,
 // so that a long script can be run as it is parsed, in constant memory.
 ReplayScript ParseReplayScript(std::string_view text,

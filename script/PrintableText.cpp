@@ -1,4 +1,4 @@
-#include "tools/replay/PrintableText.h"
+#include "script/PrintableText.h"
 
 namespace fex {
 
