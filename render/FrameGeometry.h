@@ -18,7 +18,7 @@
 namespace fex {
 
 // Coordinates are worked out in int and handed to the kit as 16-bit values.
-inline int16_t At(int value) {
+inline int16_t KitCoordinate(int value) {
   return static_cast<int16_t>(value);
 }
 
@@ -40,20 +40,21 @@ inline constexpr int16_t RESIZE_MARK = 18;
 enum class Edge : uint8_t { X1, X2, Y1, Y2 };
 
 // A column or row of the frame: an edge of the content plus an offset.
+// FromLeft(-1) is column x1 - 1, FromBottom(2) row y2 + 2.
 struct Place {
   Edge edge;
   int16_t offset;
 };
-constexpr Place L(int offset) {
+constexpr Place FromLeft(int offset) {
   return {Edge::X1, static_cast<int16_t>(offset)};
 }
-constexpr Place R(int offset) {
+constexpr Place FromRight(int offset) {
   return {Edge::X2, static_cast<int16_t>(offset)};
 }
-constexpr Place T(int offset) {
+constexpr Place FromTop(int offset) {
   return {Edge::Y1, static_cast<int16_t>(offset)};
 }
-constexpr Place B(int offset) {
+constexpr Place FromBottom(int offset) {
   return {Edge::Y2, static_cast<int16_t>(offset)};
 }
 
@@ -89,21 +90,23 @@ struct Content {
 
 // Ring 0 is the outermost, ring 3 the one next to the content.
 constexpr FrameBox Ring(int ring) {
-  return {L(-FRAME_SIDE + ring), T(-FRAME_TOP + ring), R(FRAME_SIDE - ring), B(FRAME_SIDE - ring)};
+  return {FromLeft(-FRAME_SIDE + ring), FromTop(-FRAME_TOP + ring), FromRight(FRAME_SIDE - ring),
+          FromBottom(FRAME_SIDE - ring)};
 }
 
-inline constexpr FrameBox kContentBox{L(0), T(0), R(0), B(0)};
-inline constexpr FrameBox kMenuBox{L(0), T(-TITLE_BAR_TOP), L(TITLE_BUTTON_SIZE),
-                                   T(-TITLE_BAR_BOTTOM)};
+inline constexpr FrameBox kContentBox{FromLeft(0), FromTop(0), FromRight(0), FromBottom(0)};
+inline constexpr FrameBox kMenuBox{FromLeft(0), FromTop(-TITLE_BAR_TOP),
+                                   FromLeft(TITLE_BUTTON_SIZE), FromTop(-TITLE_BAR_BOTTOM)};
 // From the menu box's separator to the one before the minimize button.
-inline constexpr FrameBox kTitleArea{L(TITLE_BUTTON_SIZE + 1), T(-TITLE_BAR_TOP),
-                                     R(-MINIMIZE_BUTTON_OFFSET - 2), T(-TITLE_BAR_BOTTOM)};
-inline constexpr FrameBox kMinimizeButton{R(-MINIMIZE_BUTTON_OFFSET), T(-TITLE_BAR_TOP),
-                                          R(-MINIMIZE_BUTTON_OFFSET + TITLE_BUTTON_SIZE - 1),
-                                          T(-TITLE_BAR_BOTTOM)};
-inline constexpr FrameBox kRightButton{R(-RIGHT_BUTTON_OFFSET), T(-TITLE_BAR_TOP),
-                                       R(-RIGHT_BUTTON_OFFSET + TITLE_BUTTON_SIZE - 1),
-                                       T(-TITLE_BAR_BOTTOM)};
+inline constexpr FrameBox kTitleArea{FromLeft(TITLE_BUTTON_SIZE + 1), FromTop(-TITLE_BAR_TOP),
+                                     FromRight(-MINIMIZE_BUTTON_OFFSET - 2),
+                                     FromTop(-TITLE_BAR_BOTTOM)};
+inline constexpr FrameBox kMinimizeButton{
+    FromRight(-MINIMIZE_BUTTON_OFFSET), FromTop(-TITLE_BAR_TOP),
+    FromRight(-MINIMIZE_BUTTON_OFFSET + TITLE_BUTTON_SIZE - 1), FromTop(-TITLE_BAR_BOTTOM)};
+inline constexpr FrameBox kRightButton{FromRight(-RIGHT_BUTTON_OFFSET), FromTop(-TITLE_BAR_TOP),
+                                       FromRight(-RIGHT_BUTTON_OFFSET + TITLE_BUTTON_SIZE - 1),
+                                       FromTop(-TITLE_BAR_BOTTOM)};
 
 // A maximized window: the title bar on the screen's top rows, the content
 // below it to the bottom, the frame just off the screen.

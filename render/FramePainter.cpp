@@ -28,9 +28,6 @@ struct FrameStep {
   int16_t colour;
 };
 
-constexpr int16_t K = COLOUR_BLACK;
-constexpr int16_t D = COLOUR_DARK_GREY;
-
 // The marks cross the middle two rings; the side marks stand level with the
 // title bar's bottom line and RESIZE_MARK rows above the bottom.
 constexpr int kMarkOuter = FRAME_SIDE - 1;
@@ -38,46 +35,67 @@ constexpr int kMarkInner = FRAME_SIDE - 2;
 
 constexpr std::array<FrameStep, 21> kFrameSteps{{
     // The four rings.
-    {Shape::Outline, Ring(0), K},
-    {Shape::Outline, Ring(1), D},
-    {Shape::Outline, Ring(2), D},
-    {Shape::Outline, Ring(3), K},
+    {Shape::Outline, Ring(0), COLOUR_BLACK},
+    {Shape::Outline, Ring(1), COLOUR_DARK_GREY},
+    {Shape::Outline, Ring(2), COLOUR_DARK_GREY},
+    {Shape::Outline, Ring(3), COLOUR_BLACK},
     // Resize marks across the frame band: top and bottom, then left and right.
-    {Shape::Line, {L(RESIZE_MARK), T(-FRAME_TOP + 1), L(RESIZE_MARK), T(-FRAME_TOP + 2)}, K},
-    {Shape::Line, {L(RESIZE_MARK), B(kMarkOuter), L(RESIZE_MARK), B(kMarkInner)}, K},
-    {Shape::Line, {R(-RESIZE_MARK), T(-FRAME_TOP + 1), R(-RESIZE_MARK), T(-FRAME_TOP + 2)}, K},
-    {Shape::Line, {R(-RESIZE_MARK), B(kMarkOuter), R(-RESIZE_MARK), B(kMarkInner)}, K},
-    {Shape::Line, {L(-kMarkOuter), T(-1), L(-kMarkInner), T(-1)}, K},
-    {Shape::Line, {R(kMarkInner), T(-1), R(kMarkOuter), T(-1)}, K},
-    {Shape::Line, {L(-kMarkOuter), B(-RESIZE_MARK), L(-kMarkInner), B(-RESIZE_MARK)}, K},
-    {Shape::Line, {R(kMarkInner), B(-RESIZE_MARK), R(kMarkOuter), B(-RESIZE_MARK)}, K},
+    {Shape::Line,
+     {FromLeft(RESIZE_MARK), FromTop(-FRAME_TOP + 1), FromLeft(RESIZE_MARK),
+      FromTop(-FRAME_TOP + 2)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromLeft(RESIZE_MARK), FromBottom(kMarkOuter), FromLeft(RESIZE_MARK), FromBottom(kMarkInner)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromRight(-RESIZE_MARK), FromTop(-FRAME_TOP + 1), FromRight(-RESIZE_MARK),
+      FromTop(-FRAME_TOP + 2)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromRight(-RESIZE_MARK), FromBottom(kMarkOuter), FromRight(-RESIZE_MARK),
+      FromBottom(kMarkInner)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromLeft(-kMarkOuter), FromTop(-1), FromLeft(-kMarkInner), FromTop(-1)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromRight(kMarkInner), FromTop(-1), FromRight(kMarkOuter), FromTop(-1)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromLeft(-kMarkOuter), FromBottom(-RESIZE_MARK), FromLeft(-kMarkInner),
+      FromBottom(-RESIZE_MARK)},
+     COLOUR_BLACK},
+    {Shape::Line,
+     {FromRight(kMarkInner), FromBottom(-RESIZE_MARK), FromRight(kMarkOuter),
+      FromBottom(-RESIZE_MARK)},
+     COLOUR_BLACK},
     // Menu box (one column wide, the separator takes it back), the title
     // bar's bottom line and the three separators, the title area.
     {Shape::Fill, kMenuBox, COLOUR_LIGHT_GREY},
-    {Shape::Line, {L(-1), T(-1), R(1), T(-1)}, K},
-    {Shape::Line, {kMenuBox.right, kMenuBox.top, kMenuBox.right, kMenuBox.bottom}, K},
+    {Shape::Line, {FromLeft(-1), FromTop(-1), FromRight(1), FromTop(-1)}, COLOUR_BLACK},
+    {Shape::Line, {kMenuBox.right, kMenuBox.top, kMenuBox.right, kMenuBox.bottom}, COLOUR_BLACK},
     {Shape::Line,
-     {R(-RIGHT_BUTTON_OFFSET - 1), T(-TITLE_BAR_TOP), R(-RIGHT_BUTTON_OFFSET - 1),
-      T(-TITLE_BAR_BOTTOM)},
-     K},
+     {FromRight(-RIGHT_BUTTON_OFFSET - 1), FromTop(-TITLE_BAR_TOP),
+      FromRight(-RIGHT_BUTTON_OFFSET - 1), FromTop(-TITLE_BAR_BOTTOM)},
+     COLOUR_BLACK},
     {Shape::Line,
-     {R(-MINIMIZE_BUTTON_OFFSET - 1), T(-TITLE_BAR_TOP), R(-MINIMIZE_BUTTON_OFFSET - 1),
-      T(-TITLE_BAR_BOTTOM)},
-     K},
+     {FromRight(-MINIMIZE_BUTTON_OFFSET - 1), FromTop(-TITLE_BAR_TOP),
+      FromRight(-MINIMIZE_BUTTON_OFFSET - 1), FromTop(-TITLE_BAR_BOTTOM)},
+     COLOUR_BLACK},
     {Shape::Fill, kTitleArea, kTitleAreaColour},
     // The menu box's bar: shadow, white middle row, black outline.
-    {Shape::Outline, {L(3), T(-11), L(15), T(-9)}, D},
-    {Shape::Line, {L(3), T(-11), L(13), T(-11)}, COLOUR_WHITE},
-    {Shape::Outline, {L(2), T(-12), L(14), T(-10)}, K},
+    {Shape::Outline, {FromLeft(3), FromTop(-11), FromLeft(15), FromTop(-9)}, COLOUR_DARK_GREY},
+    {Shape::Line, {FromLeft(3), FromTop(-11), FromLeft(13), FromTop(-11)}, COLOUR_WHITE},
+    {Shape::Outline, {FromLeft(2), FromTop(-12), FromLeft(14), FromTop(-10)}, COLOUR_BLACK},
 }};
 
 void PaintStep(Kit& kit, int16_t layer, const Content& c, const FrameStep& step,
                int16_t titleAreaColour) {
   const int16_t colour = step.colour == kTitleAreaColour ? titleAreaColour : step.colour;
-  const int16_t ax = At(c(step.box.left));
-  const int16_t ay = At(c(step.box.top));
-  const int16_t bx = At(c(step.box.right));
-  const int16_t by = At(c(step.box.bottom));
+  const int16_t ax = KitCoordinate(c(step.box.left));
+  const int16_t ay = KitCoordinate(c(step.box.top));
+  const int16_t bx = KitCoordinate(c(step.box.right));
+  const int16_t by = KitCoordinate(c(step.box.bottom));
   switch (step.shape) {
     case Shape::Outline:
       DrawRectOutline(kit, layer, ax, ay, bx, by, colour);
@@ -105,6 +123,24 @@ int RoundHalfEven(double value) {
   return even % 2 == 0 ? even : even + 1;
 }
 
+// The kit's font: every character is eight columns wide and eight rows high.
+constexpr int kCharacterWidth = 8;
+constexpr int kCharacterHeight = 8;
+// The text stands on the middle eight of the title bar's eighteen rows.
+constexpr int kTitleBarRows = TITLE_BAR_TOP - TITLE_BAR_BOTTOM + 1;
+constexpr Place kTitleTextTop = FromTop(-TITLE_BAR_TOP + (kTitleBarRows - kCharacterHeight) / 2);
+// The whole title is centred on column (x1 + x2 + kTitleCentreTwice) / 2: the
+// title area runs from x1 + 19 to x2 - 38, and its middle is taken half a
+// column to the left.
+constexpr int kTitleCentreTwice = (TITLE_BUTTON_SIZE + 1) - (MINIMIZE_BUTTON_OFFSET + 2) - 1;
+static_assert(kTitleCentreTwice == -20);
+// No title starts left of this column from x1, so a title that has to be cut
+// always starts there.
+constexpr int kTitleLeftmost = 25;
+// The columns of the content's width left out of the character limit: with
+// it, the text ends at least four columns left of the title area's right end.
+constexpr int kTitleWidthLeftOut = 70;
+
 // Centres the whole title half a column left of the title area's middle and
 // cuts it to what fits four columns short of the minimize button.
 void PaintTitle(Kit& kit, int16_t layer, const Content& c, std::string_view title, int16_t colour) {
@@ -112,17 +148,17 @@ void PaintTitle(Kit& kit, int16_t layer, const Content& c, std::string_view titl
   const std::string_view t =
       end == std::string_view::npos ? std::string_view{} : title.substr(0, end + 1);
   const int length = static_cast<int>(t.size());
-  int tx = RoundHalfEven((c.x1 + c.x2 - 20) / 2.0 - 4.0 * length);
-  if (tx < c.x1 + 25) {
-    tx = c.x1 + 25;
+  int tx = RoundHalfEven((c.x1 + c.x2 + kTitleCentreTwice) / 2.0 - kCharacterWidth / 2.0 * length);
+  if (tx < c.x1 + kTitleLeftmost) {
+    tx = c.x1 + kTitleLeftmost;
   }
-  int limit = RoundHalfEven((c.x2 - c.x1 - 70) / 8.0);
+  int limit = RoundHalfEven((c.x2 - c.x1 - kTitleWidthLeftOut) / double{kCharacterWidth});
   if (length < limit) {
     limit = length;
   }
   const std::string_view shown =
       limit > 0 ? t.substr(0, static_cast<std::size_t>(limit)) : std::string_view{};
-  kit.PrintText(layer, shown, At(tx), At(c.y1 - 14), colour);
+  kit.PrintText(layer, shown, KitCoordinate(tx), KitCoordinate(c(kTitleTextTop)), colour);
 }
 
 }  // namespace
@@ -135,8 +171,8 @@ void PaintFrame(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int
   for (const FrameStep& step : kFrameSteps) {
     PaintStep(kit, layer, content, step, titleAreaColour);
   }
-  PaintReleasedFace(kit, layer, At(x2 - MINIMIZE_BUTTON_OFFSET), y1);
-  PaintReleasedFace(kit, layer, At(x2 - RIGHT_BUTTON_OFFSET), y1);
+  PaintReleasedFace(kit, layer, KitCoordinate(x2 - MINIMIZE_BUTTON_OFFSET), y1);
+  PaintReleasedFace(kit, layer, KitCoordinate(x2 - RIGHT_BUTTON_OFFSET), y1);
   PaintMinimizeGlyph(kit, layer, x2, y1, 0);
   if (maximized == 0) {
     PaintMaximizeGlyph(kit, layer, x2, y1, 0);

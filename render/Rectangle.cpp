@@ -15,7 +15,7 @@ void DrawRectOutline(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2
 void FillRectLines(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                    int16_t colour) {
   for (int y = y1; y <= y2; ++y) {
-    kit.DrawLine(layer, x1, At(y), x2, At(y), colour);
+    kit.DrawLine(layer, x1, KitCoordinate(y), x2, KitCoordinate(y), colour);
   }
 }
 

@@ -173,7 +173,7 @@ void KeepWithin(int16_t& size, int16_t& moved, int16_t fixed, int direction, int
   }
 }
 
-int16_t Plus(int16_t start, int delta) {
+int16_t MovedBy(int16_t start, int delta) {
   return static_cast<int16_t>(start + delta);
 }
 
@@ -192,25 +192,25 @@ void FollowPointer(Desktop& desktop, Interaction& loop, const DragRule& rule) {
   const int dy = loop.PointerY - loop.PressY;
   WindowRect& rect = desktop.tables.WindowTable[loop.FrontWindow].NormalRect;
   if (rule.move) {
-    rect.X1 = Plus(loop.StartX1, dx);
-    rect.X2 = Plus(loop.StartX2, dx);
-    rect.Y1 = Plus(loop.StartY1, dy);
-    rect.Y2 = Plus(loop.StartY2, dy);
+    rect.X1 = MovedBy(loop.StartX1, dx);
+    rect.X2 = MovedBy(loop.StartX2, dx);
+    rect.Y1 = MovedBy(loop.StartY1, dy);
+    rect.Y2 = MovedBy(loop.StartY2, dy);
   } else {
     if (rule.left) {
-      rect.X1 = Plus(loop.StartX1, dx);
+      rect.X1 = MovedBy(loop.StartX1, dx);
       KeepWithin(rect.Width, rect.X1, rect.X2, kBefore, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
     }
     if (rule.right) {
-      rect.X2 = Plus(loop.StartX2, dx);
+      rect.X2 = MovedBy(loop.StartX2, dx);
       KeepWithin(rect.Width, rect.X2, rect.X1, kAfter, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
     }
     if (rule.top) {
-      rect.Y1 = Plus(loop.StartY1, dy);
+      rect.Y1 = MovedBy(loop.StartY1, dy);
       KeepWithin(rect.Height, rect.Y1, rect.Y2, kBefore, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
     }
     if (rule.bottom) {
-      rect.Y2 = Plus(loop.StartY2, dy);
+      rect.Y2 = MovedBy(loop.StartY2, dy);
       KeepWithin(rect.Height, rect.Y2, rect.Y1, kAfter, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
     }
   }

@@ -139,7 +139,7 @@ struct SdlHost::Impl {
   void ReadEvents();
   void TakeWindowKey(WindowKey key);
   void ReadPointer();
-  void Lay(SDL_Surface* windowSurface);
+  void LayOutSurface(SDL_Surface* windowSurface);
   void ShowIfChanged();
 
   Host& host;
@@ -236,7 +236,7 @@ bool SdlHost::Impl::Open() {
   gone = false;
   // The mode set leaves a black screen until the kit's first copy.
   surface = nullptr;
-  Lay(SDL_GetWindowSurface(window));
+  LayOutSurface(SDL_GetWindowSurface(window));
   SDL_UpdateWindowSurface(window);
   return true;
 }
@@ -416,7 +416,7 @@ void SdlHost::Impl::ReadPointer() {
 }
 
 // A new window size: the picture's place, black around, all of it sent next.
-void SdlHost::Impl::Lay(SDL_Surface* windowSurface) {
+void SdlHost::Impl::LayOutSurface(SDL_Surface* windowSurface) {
   surface = windowSurface;
   areaWidth = windowSurface->w;
   areaHeight = windowSurface->h;
@@ -456,7 +456,7 @@ void SdlHost::Impl::ShowIfChanged() {
     return;
   }
   if (current != surface || current->w != areaWidth || current->h != areaHeight) {
-    Lay(current);
+    LayOutSurface(current);
   }
   const bool pointerDrawn = pointerInside || heldButton;
   if (!frame.Update(std::span<const uint8_t, kLayerBytes>(screen, kLayerBytes), mouse,
