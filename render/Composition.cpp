@@ -24,8 +24,7 @@ void DrawWindow(Desktop& desktop, int16_t window, int16_t target) {
     kit.PutSprite(target, rect.X1, rect.Y1, tables.SpriteBuffer);
   }
   const int16_t active = ProgramOfWindow(window) == tables.ZOrderList[1] ? YES : NO;
-  PaintFrame(kit, target, rect.X1, rect.Y1, rect.X2, rect.Y2, record.Maximized, active,
-             record.Title.Stored());
+  PaintFrame(kit, target, ContentOf(rect), record.Maximized, active, record.Title.Stored());
 }
 
 void ComposeBackdrop(Desktop& desktop) {

@@ -64,6 +64,12 @@ struct FrameBox {
   Place left, top, right, bottom;
 };
 
+// Columns x1..x2 and rows y1..y2 of a layer, both ends included, in the 16-bit
+// values the kit takes: a box of the frame resolved for one window.
+struct Corners {
+  int16_t x1, y1, x2, y2;
+};
+
 // The content rectangle places are measured from. Places resolve in int, so
 // frames at extreme coordinates cannot wrap around.
 struct Content {
@@ -86,7 +92,17 @@ struct Content {
     return (*this)(box.left) <= x && x <= (*this)(box.right) && (*this)(box.top) <= y &&
            y <= (*this)(box.bottom);
   }
+  // The box on the layer, as the kit draws it.
+  constexpr Corners Resolve(const FrameBox& box) const {
+    return {static_cast<int16_t>((*this)(box.left)), static_cast<int16_t>((*this)(box.top)),
+            static_cast<int16_t>((*this)(box.right)), static_cast<int16_t>((*this)(box.bottom))};
+  }
 };
+
+// The content rectangle of a window's rect.
+constexpr Content ContentOf(const WindowRect& rect) {
+  return {.x1 = rect.X1, .y1 = rect.Y1, .x2 = rect.X2, .y2 = rect.Y2};
+}
 
 // Ring 0 is the outermost, ring 3 the one next to the content.
 constexpr FrameBox Ring(int ring) {

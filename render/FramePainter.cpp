@@ -92,19 +92,16 @@ constexpr std::array<FrameStep, 21> kFrameSteps{{
 void PaintStep(Kit& kit, int16_t layer, const Content& c, const FrameStep& step,
                int16_t titleAreaColour) {
   const int16_t colour = step.colour == kTitleAreaColour ? titleAreaColour : step.colour;
-  const int16_t ax = KitCoordinate(c(step.box.left));
-  const int16_t ay = KitCoordinate(c(step.box.top));
-  const int16_t bx = KitCoordinate(c(step.box.right));
-  const int16_t by = KitCoordinate(c(step.box.bottom));
+  const Corners box = c.Resolve(step.box);
   switch (step.shape) {
     case Shape::Outline:
-      DrawRectOutline(kit, layer, ax, ay, bx, by, colour);
+      DrawRectOutline(kit, layer, box, colour);
       break;
     case Shape::Line:
-      kit.DrawLine(layer, ax, ay, bx, by, colour);
+      kit.DrawLine(layer, box.x1, box.y1, box.x2, box.y2, colour);
       break;
     case Shape::Fill:
-      FillRectLines(kit, layer, ax, ay, bx, by, colour);
+      FillRectLines(kit, layer, box, colour);
       break;
   }
 }
@@ -163,21 +160,20 @@ void PaintTitle(Kit& kit, int16_t layer, const Content& c, std::string_view titl
 
 }  // namespace
 
-void PaintFrame(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                int16_t maximized, int16_t active, std::string_view title) {
+void PaintFrame(Kit& kit, int16_t layer, const Content& content, int16_t maximized, int16_t active,
+                std::string_view title) {
   const int16_t titleAreaColour = active != 0 ? COLOUR_BLUE : COLOUR_DARK_GREY;
   const int16_t textColour = active != 0 ? COLOUR_WHITE : COLOUR_BLACK;
-  const Content content{x1, y1, x2, y2};
   for (const FrameStep& step : kFrameSteps) {
     PaintStep(kit, layer, content, step, titleAreaColour);
   }
-  PaintReleasedFace(kit, layer, KitCoordinate(x2 - MINIMIZE_BUTTON_OFFSET), y1);
-  PaintReleasedFace(kit, layer, KitCoordinate(x2 - RIGHT_BUTTON_OFFSET), y1);
-  PaintMinimizeGlyph(kit, layer, x2, y1, 0);
+  PaintReleasedFace(kit, layer, content.Resolve(kMinimizeButton));
+  PaintReleasedFace(kit, layer, content.Resolve(kRightButton));
+  PaintMinimizeGlyph(kit, layer, content, 0);
   if (maximized == 0) {
-    PaintMaximizeGlyph(kit, layer, x2, y1, 0);
+    PaintMaximizeGlyph(kit, layer, content, 0);
   } else if (maximized == 1) {
-    PaintRestoreGlyph(kit, layer, x2, y1, 0);
+    PaintRestoreGlyph(kit, layer, content, 0);
   }
   PaintTitle(kit, layer, content, title, textColour);
 }

@@ -8,12 +8,13 @@
 #include <string_view>
 
 #include "pc/Kit.h"
+#include "render/FrameGeometry.h"
 
 namespace fex {
 
-// The whole decoration around the content area x1..x2, y1..y2. active != 0
-// selects the active style; title is the stored field, trailing spaces and all.
-void PaintFrame(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                int16_t maximized, int16_t active, std::string_view title);
+// The whole decoration around the content area. active != 0 selects the
+// active style; title is the stored field, trailing spaces and all.
+void PaintFrame(Kit& kit, int16_t layer, const Content& content, int16_t maximized, int16_t active,
+                std::string_view title);
 
 }  // namespace fex

@@ -7,14 +7,13 @@
 #include <cstdint>
 
 #include "pc/Kit.h"
+#include "render/FrameGeometry.h"
 
 namespace fex {
 
 // Four DrawLine calls: top, left, right, bottom.
-void DrawRectOutline(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                     int16_t colour);
-// One clipped horizontal line per row; nothing when y2 < y1.
-void FillRectLines(Kit& kit, int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                   int16_t colour);
+void DrawRectOutline(Kit& kit, int16_t layer, const Corners& box, int16_t colour);
+// One clipped horizontal line per row; nothing when box.y2 < box.y1.
+void FillRectLines(Kit& kit, int16_t layer, const Corners& box, int16_t colour);
 
 }  // namespace fex

@@ -13,25 +13,23 @@ namespace fex {
 
 namespace {
 
-using GlyphPainter = void (*)(Kit&, int16_t layer, int16_t x2, int16_t y1, int16_t drop);
+using GlyphPainter = void (*)(Kit&, int16_t layer, const Content& content, int16_t drop);
 
 enum class Face : uint8_t { Released, Pressed };
 
 // A pressed face shows its glyph two rows lower.
 constexpr int16_t kPressedDrop = 2;
 
-void PaintButton(Desktop& desktop, int16_t window, int16_t offset, Face face, GlyphPainter glyph) {
+void PaintButton(Desktop& desktop, int16_t window, const FrameBox& button, Face face,
+                 GlyphPainter glyph) {
   Kit& kit = desktop.kit;
-  const WindowRect& rect = desktop.tables.WindowTable[window].DisplayedRect;
-  const int16_t x2 = rect.X2;
-  const int16_t y1 = rect.Y1;
-  const auto b = static_cast<int16_t>(x2 - offset);
+  const Content content = ContentOf(desktop.tables.WindowTable[window].DisplayedRect);
   if (face == Face::Pressed) {
-    PaintPressedFace(kit, FRAME_LAYER, b, y1);
-    glyph(kit, FRAME_LAYER, x2, y1, kPressedDrop);
+    PaintPressedFace(kit, FRAME_LAYER, content.Resolve(button));
+    glyph(kit, FRAME_LAYER, content, kPressedDrop);
   } else {
-    PaintReleasedFace(kit, FRAME_LAYER, b, y1);
-    glyph(kit, FRAME_LAYER, x2, y1, 0);
+    PaintReleasedFace(kit, FRAME_LAYER, content.Resolve(button));
+    glyph(kit, FRAME_LAYER, content, 0);
   }
   ShowFrameLayer(kit);
 }
@@ -39,27 +37,27 @@ void PaintButton(Desktop& desktop, int16_t window, int16_t offset, Face face, Gl
 }  // namespace
 
 void PaintMaxButtonDown(Desktop& desktop, int16_t window) {
-  PaintButton(desktop, window, RIGHT_BUTTON_OFFSET, Face::Pressed, PaintMaximizeGlyph);
+  PaintButton(desktop, window, kRightButton, Face::Pressed, PaintMaximizeGlyph);
 }
 
 void PaintMaxButtonUp(Desktop& desktop, int16_t window) {
-  PaintButton(desktop, window, RIGHT_BUTTON_OFFSET, Face::Released, PaintMaximizeGlyph);
+  PaintButton(desktop, window, kRightButton, Face::Released, PaintMaximizeGlyph);
 }
 
 void PaintMinButtonDown(Desktop& desktop, int16_t window) {
-  PaintButton(desktop, window, MINIMIZE_BUTTON_OFFSET, Face::Pressed, PaintMinimizeGlyph);
+  PaintButton(desktop, window, kMinimizeButton, Face::Pressed, PaintMinimizeGlyph);
 }
 
 void PaintMinButtonUp(Desktop& desktop, int16_t window) {
-  PaintButton(desktop, window, MINIMIZE_BUTTON_OFFSET, Face::Released, PaintMinimizeGlyph);
+  PaintButton(desktop, window, kMinimizeButton, Face::Released, PaintMinimizeGlyph);
 }
 
 void PaintRestoreButtonDown(Desktop& desktop, int16_t window) {
-  PaintButton(desktop, window, RIGHT_BUTTON_OFFSET, Face::Pressed, PaintRestoreGlyph);
+  PaintButton(desktop, window, kRightButton, Face::Pressed, PaintRestoreGlyph);
 }
 
 void PaintRestoreButtonUp(Desktop& desktop, int16_t window) {
-  PaintButton(desktop, window, RIGHT_BUTTON_OFFSET, Face::Released, PaintRestoreGlyph);
+  PaintButton(desktop, window, kRightButton, Face::Released, PaintRestoreGlyph);
 }
 
 }  // namespace fex

@@ -60,8 +60,7 @@ constexpr std::array<RegionTest, 12> kRegionTests{{
 
 }  // namespace
 
-HitRegion HitRegionAt(int16_t x, int16_t y, int16_t x1, int16_t x2, int16_t y1, int16_t y2) {
-  const Content content{x1, y1, x2, y2};
+HitRegion HitRegionAt(int16_t x, int16_t y, const Content& content) {
   HitRegion region = HIT_NONE;
   for (const RegionTest& test : kRegionTests) {
     for (int i = 0; i < test.boxCount; ++i) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "render/FrameGeometry.h"
+
 namespace fex {
 
 // The numbers are fixed: the drag modes reuse 2 to 9 and 11. 0 is no region
@@ -28,9 +30,9 @@ enum class HitRegion : int16_t {
 };
 using enum HitRegion;
 
-// The HitRegion of (x, y) for the content rectangle x1..x2, y1..y2. Twelve tests
-// in a fixed order; where regions overlap, the later test wins. HIT_NONE when
-// none holds.
-HitRegion HitRegionAt(int16_t x, int16_t y, int16_t x1, int16_t x2, int16_t y1, int16_t y2);
+// The HitRegion of (x, y) for a window's content rectangle. Twelve tests in a
+// fixed order; where regions overlap, the later test wins. HIT_NONE when none
+// holds.
+HitRegion HitRegionAt(int16_t x, int16_t y, const Content& content);
 
 }  // namespace fex

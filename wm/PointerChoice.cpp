@@ -39,8 +39,9 @@ void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& loop) {
   if (loop.PressLatch == YES && FollowsPointer(loop.ActiveDrag)) {
     return;
   }
-  loop.PointerRegion = HitRegionAt(loop.PointerX, loop.PointerY, loop.FrontX1, loop.FrontX2,
-                                   loop.FrontY1, loop.FrontY2);
+  const Content front{
+      .x1 = loop.FrontX1, .y1 = loop.FrontY1, .x2 = loop.FrontX2, .y2 = loop.FrontY2};
+  loop.PointerRegion = HitRegionAt(loop.PointerX, loop.PointerY, front);
   // On every change of the number, even when the shape stays the same.
   if (loop.PointerRegion != loop.PreviousPointerRegion) {
     InstallPointer(kit, pointers, PointerSlotOfRegion(loop.PointerRegion));

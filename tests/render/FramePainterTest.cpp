@@ -15,7 +15,8 @@ class FramePainterTest : public RenderTest {
     Fill(FRAME_LAYER, 150);
   }
   void Paint(Corners c, int16_t maximized, int16_t active, std::string_view title) {
-    PaintFrame(kit, FRAME_LAYER, c.x1, c.y1, c.x2, c.y2, maximized, active, title);
+    PaintFrame(kit, FRAME_LAYER, {.x1 = c.x1, .y1 = c.y1, .x2 = c.x2, .y2 = c.y2}, maximized,
+               active, title);
   }
 };
 

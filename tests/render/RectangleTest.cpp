@@ -35,14 +35,14 @@ TEST_F(RectangleTest, FillAndOutlineTakeTheirCornersInAnyOrder) {
                         Case{{10, 23, 14, 20}, false}, Case{{14, 23, 10, 20}, false}}) {
     SCOPED_TRACE(testing::Message() << k.c.x1 << "," << k.c.y1 << " " << k.c.x2 << "," << k.c.y2);
     Fill(FRAME_LAYER, 150);
-    FillRectLines(kit, FRAME_LAYER, k.c.x1, k.c.y1, k.c.x2, k.c.y2, 7);
+    FillRectLines(kit, FRAME_LAYER, k.c, 7);
     if (k.fills) {
       EXPECT_TRUE(Shows(FRAME_LAYER, 9, 19, block));
     } else {
       EXPECT_TRUE(AllAre(FRAME_LAYER, 0, 0, 319, 199, 150));
     }
     Fill(FRAME_LAYER, 150);
-    DrawRectOutline(kit, FRAME_LAYER, k.c.x1, k.c.y1, k.c.x2, k.c.y2, 0);
+    DrawRectOutline(kit, FRAME_LAYER, k.c, 0);
     EXPECT_TRUE(Shows(FRAME_LAYER, 9, 19, outline));
   }
 }

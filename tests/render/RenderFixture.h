@@ -14,6 +14,7 @@
 
 #include "hosts/headless/HeadlessHost.h"
 #include "pc/Kit.h"
+#include "render/FrameGeometry.h"
 #include "render/Layers.h"
 #include "tables/Desktop.h"
 #include "wm/WindowTable.h"
@@ -50,10 +51,6 @@ inline void ExpectScreenChangedOnlyWhilePointerHidden(const std::vector<Presenta
   EXPECT_TRUE(log.back().pointerVisible);
   EXPECT_EQ(log.back().screen, after);
 }
-
-struct Corners {
-  int16_t x1, y1, x2, y2;
-};
 
 class RenderTest : public ::testing::Test {
  protected:

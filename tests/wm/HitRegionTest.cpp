@@ -10,9 +10,6 @@
 namespace fex {
 namespace {
 
-struct Content {
-  int16_t x1, x2, y1, y2;
-};
 struct RegionCase {
   int16_t x, y;
   HitRegion region;
@@ -20,14 +17,13 @@ struct RegionCase {
 
 void ExpectRegions(Content c, std::initializer_list<RegionCase> cases) {
   for (const RegionCase& k : cases) {
-    EXPECT_EQ(HitRegionAt(k.x, k.y, c.x1, c.x2, c.y1, c.y2), k.region)
-        << "(" << k.x << ", " << k.y << ") on " << c.x1 << ".." << c.x2 << " x " << c.y1 << ".."
-        << c.y2;
+    EXPECT_EQ(HitRegionAt(k.x, k.y, c), k.region) << "(" << k.x << ", " << k.y << ") on " << c.x1
+                                                  << ".." << c.x2 << " x " << c.y1 << ".." << c.y2;
   }
 }
 
 TEST(HitRegionAt, OrdinaryWindowFollowsItsDecoration) {
-  ExpectRegions({100, 179, 60, 119},
+  ExpectRegions({100, 60, 179, 119},
                 {
                     {98, 80, HIT_LEFT},
                     {99, 60, HIT_LEFT},
@@ -71,7 +67,7 @@ TEST(HitRegionAt, OrdinaryWindowFollowsItsDecoration) {
 }
 
 TEST(HitRegionAt, MaximizedWindowLeavesOnlyTitleBarAndContent) {
-  ExpectRegions({0, 319, 19, 199}, {
+  ExpectRegions({0, 19, 319, 199}, {
                                        {0, 0, HIT_NONE},
                                        {18, 5, HIT_NONE},
                                        {19, 0, HIT_TITLE},
@@ -90,25 +86,25 @@ TEST(HitRegionAt, MaximizedWindowLeavesOnlyTitleBarAndContent) {
 
 TEST(HitRegionAt, LowWindowsLetTheLaterRegionWin) {
   // 19 rows: no side edge is left; the bottom corner strips start at Y1.
-  ExpectRegions({100, 179, 60, 78}, {{98, 60, HIT_BOTTOM_LEFT}, {181, 60, HIT_BOTTOM_RIGHT}});
+  ExpectRegions({100, 60, 179, 78}, {{98, 60, HIT_BOTTOM_LEFT}, {181, 60, HIT_BOTTOM_RIGHT}});
   // 18 rows: the bottom corner strips reach up beside the title bar.
-  ExpectRegions({100, 179, 60, 77}, {{98, 59, HIT_BOTTOM_LEFT},
+  ExpectRegions({100, 60, 179, 77}, {{98, 59, HIT_BOTTOM_LEFT},
                                      {98, 58, HIT_TOP_LEFT},
                                      {181, 59, HIT_BOTTOM_RIGHT},
                                      {100, 60, HIT_CLIENT}});
   // No content rows: the bottom band lies right under the title bar.
-  ExpectRegions({100, 179, 60, 59},
+  ExpectRegions({100, 60, 179, 59},
                 {{130, 60, HIT_BOTTOM}, {130, 59, HIT_NONE}, {100, 60, HIT_BOTTOM_LEFT}});
-  ExpectRegions({100, 179, 60, 58}, {{130, 59, HIT_BOTTOM}, {130, 58, HIT_TITLE}});
+  ExpectRegions({100, 60, 179, 58}, {{130, 59, HIT_BOTTOM}, {130, 58, HIT_TITLE}});
 }
 
 TEST(HitRegionAt, FramesAtExtremeCoordinatesDoNotWrapAround) {
   // With 16-bit sums the strips beside X2 = 32767 would wrap to -32768 .. -32765,
   // and those beside X1 = -32768 to 32764 .. 32767.
   ExpectRegions(
-      {32700, 32767, 10, 100},
+      {32700, 10, 32767, 100},
       {{-32767, 50, HIT_NONE}, {32767, 50, HIT_CLIENT}, {32699, 50, HIT_LEFT}, {0, 50, HIT_NONE}});
-  ExpectRegions({-32768, -32700, -32768, -32700},
+  ExpectRegions({-32768, -32768, -32700, -32700},
                 {{32766, -32750, HIT_NONE}, {-32768, -32768, HIT_CLIENT}, {0, 0, HIT_NONE}});
 }
 
