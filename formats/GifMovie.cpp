@@ -7,20 +7,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "pc/DisplayClock.h"
 #include "pc/Palette.h"
 
 namespace fex {
 
 namespace {
 
-constexpr int kPassesPerSecond = 70;
 constexpr int kShortestDelay = 2;  // hundredths of a second
 constexpr int kColours = 256;
-
-// Pass n of a movie begins at round(100 n / 70) hundredths of a second.
-int PassStart(long n) {
-  return static_cast<int>((200 * n + kPassesPerSecond) / (2 * kPassesPerSecond));
-}
 
 struct Rect {
   int x = 0;
@@ -126,7 +121,7 @@ void GifMovie::AddPass(std::span<const uint8_t, kLayerBytes> picture) {
   if (closed_) {
     return;
   }
-  const int start = PassStart(passes_);
+  const int start = PassStartHundredths(passes_);
   if (passes_ == 0 || start - openStart_ >= kShortestDelay) {
     if (passes_ > 0) {
       Emit(open_, start - openStart_);
@@ -145,7 +140,7 @@ bool GifMovie::Close() {
   closed_ = true;
   if (passes_ > 0) {
     // The last frame shows the last pass, until the end of the movie's time.
-    const int left = PassStart(passes_) - openStart_;
+    const int left = PassStartHundredths(passes_) - openStart_;
     if (left >= kShortestDelay || !held_) {
       Emit(latest_, std::max(left, kShortestDelay));
     } else if (held_->delay - (kShortestDelay - left) >= kShortestDelay) {

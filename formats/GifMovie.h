@@ -4,7 +4,7 @@
 // main loop, written as it goes with Debian's giflib.
 //
 // Timing: the emulated display runs 70 passes a second, pass n beginning at
-// round(100 n / 70) hundredths of a second. Browsers play a frame shorter than
+// round(100 n / 70) hundredths of a second (pc/DisplayClock.h). Browsers play a frame shorter than
 // 2/100 s as about 1/10 s, so a pass begins a new frame only once 2/100 s have
 // gone since the frame before began; otherwise it is merged into that frame
 // (the frame keeps the picture of the pass that began it). The movie ends on

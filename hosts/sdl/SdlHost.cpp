@@ -11,8 +11,9 @@
 // under software OpenGL every present of a 3x window kept several threads busy.
 //
 // The passes are paced to the 70 Hz display: PollInput (once a pass) sleeps
-// until the next tick of an absolute clock, so a run averages 70 passes a
-// second whatever a pass costs, also while minimized, when nothing is shown.
+// until the pass is to begin by the display's clock (pc/DisplayClock.h), so a
+// run averages 70 passes a second whatever a pass costs, also while
+// minimized, when nothing is shown.
 //
 // Input goes the other way: host pointer position (in screen pixels) and left
 // button into the mouse driver, keys into the keyboard as DOS key texts; the
@@ -44,6 +45,7 @@
 #include "hosts/sdl/StopSignals.h"
 #include "hosts/sdl/WindowIcon.h"
 #include "hosts/sdl/X11Watch.h"
+#include "pc/DisplayClock.h"
 #include "pc/Keyboard.h"
 #include "pc/Palette.h"
 #include "pc/ShownFrame.h"
@@ -54,11 +56,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+DisplayClock::Time Now() {
+  return Clock::now().time_since_epoch();
+}
+
 constexpr const char* kWindowTitle = "FEX OS V0.1";
-constexpr std::chrono::nanoseconds kRetracePeriod{1'000'000'000 / 70};
-// A pass this many periods late (the process was stopped, say) restarts the
-// clock rather than racing to catch up.
-constexpr int kMaximumLag = 7;
 // Room left on the desktop for a window manager's frame and title bar.
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 48;
@@ -153,8 +155,7 @@ struct SdlHost::Impl {
   // The window or the display went away under us: nothing is drawn any more.
   bool gone = false;
   std::string windowProblem;
-  const Clock::time_point epoch = Clock::now();
-  Clock::time_point nextPass{};
+  DisplayClock displayClock{Now()};
 
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's; SDL owns it
@@ -255,16 +256,8 @@ void SdlHost::Impl::Close() {
   screen = nullptr;
 }
 
-// Sleeps until the next tick of the 70 Hz clock; ticks count from the first
-// pass, so late passes are made up and the average stays 70 a second.
 void SdlHost::Impl::Pace() {
-  const Clock::time_point now = Clock::now();
-  if (nextPass == Clock::time_point{} || now - nextPass > kRetracePeriod * kMaximumLag) {
-    nextPass = now;
-    return;
-  }
-  nextPass += kRetracePeriod;
-  std::this_thread::sleep_until(nextPass);
+  std::this_thread::sleep_until(Clock::time_point(displayClock.PassBegins(Now())));
 }
 
 void SdlHost::Impl::Poll() {
@@ -518,10 +511,7 @@ void SdlHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
 }
 
 void SdlHost::WaitRetraces(int n) {
-  // Retraces begin on a 70 Hz grid; the wait ends at the n-th one from now.
-  const Clock::time_point now = Clock::now();
-  const auto begun = (now - impl_->epoch) / kRetracePeriod;
-  const Clock::time_point end = impl_->epoch + kRetracePeriod * (begun + std::max(n, 0));
+  const Clock::time_point end(impl_->displayClock.RetraceBegins(Now(), n));
   do {
     impl_->Poll();
     if (StopRequested()) {

@@ -9,10 +9,10 @@
 //
 // The shell's main loop runs as it does natively, one pass after another.
 // The program is built with Asyncify, so a wait here hands the tab back to
-// the browser and resumes later: once a pass, PollInput waits for the next
-// tick of a 70 Hz clock and shows the rows of the last pass's frame that
-// differ from the canvas's. A hidden tab waits until it is shown again, so it
-// runs no passes at all.
+// the browser and resumes later: once a pass, PollInput waits until the pass
+// is to begin by the display's clock (pc/DisplayClock.h) and shows the rows of the last pass's
+// frame that differ from the canvas's. A hidden tab waits until it is shown again, so it runs no
+// passes at all.
 //
 // Input goes the other way: listeners on the page note the pointer position
 // (in screen pixels), the left button and the keys pressed; PollInput takes
@@ -23,7 +23,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -32,8 +32,6 @@
 
 namespace fex {
 namespace {
-
-constexpr double kRetracePeriodMs = 1000.0 / 70;
 
 // What TakePointer reports.
 constexpr int kPointerSeen = 1;
@@ -152,6 +150,15 @@ EM_ASYNC_JS(void, WaitUntil, (double due), {
 
 // clang-format on
 
+// The page's clock, in the display clock's terms and back.
+DisplayClock::Time Now() {
+  return std::chrono::duration_cast<DisplayClock::Time>(
+      std::chrono::duration<double, std::milli>(emscripten_get_now()));
+}
+double Milliseconds(DisplayClock::Time time) {
+  return std::chrono::duration<double, std::milli>(time).count();
+}
+
 std::array<uint32_t, 256> RgbaPalette() {
   // ImageData's bytes are R, G, B, A in memory order: little-endian words.
   std::array<uint32_t, 256> rgba{};
@@ -165,22 +172,13 @@ std::array<uint32_t, 256> RgbaPalette() {
 }  // namespace
 
 WebHost::WebHost(MachineDescription machine, std::optional<int32_t> secondsSinceMidnight)
-    : machine_(machine),
-      fixedTime_(secondsSinceMidnight),
-      epoch_(emscripten_get_now()),
-      nextFrame_(epoch_) {
+    : machine_(machine), fixedTime_(secondsSinceMidnight), clock_(Now()) {
   InstallInput();
 }
 
 void WebHost::PollInput() {
-  // One pass a tick: every pass polls once, so this is the loop's only wait.
-  WaitUntil(nextFrame_);
-  const double now = emscripten_get_now();
-  nextFrame_ += kRetracePeriodMs;
-  if (nextFrame_ < now) {
-    // Behind (a hidden tab, a slow pass): start the clock again from now.
-    nextFrame_ = now + kRetracePeriodMs;
-  }
+  // Every pass polls once, so this is the loop's only wait.
+  WaitUntil(Milliseconds(clock_.PassBegins(Now())));
   CountPass();
   ReadInput();
   if (pending_) {
@@ -241,9 +239,7 @@ void WebHost::Show() {
 }
 
 void WebHost::WaitRetraces(int n) {
-  // Retraces begin on a 70 Hz grid; the wait ends at the n-th one from now.
-  const double begun = std::floor((emscripten_get_now() - epoch_) / kRetracePeriodMs);
-  WaitUntil(epoch_ + kRetracePeriodMs * (begun + std::max(n, 0)));
+  WaitUntil(Milliseconds(clock_.RetraceBegins(Now(), n)));
 }
 
 int32_t WebHost::SecondsSinceMidnight() {

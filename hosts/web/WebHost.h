@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "pc/DisplayClock.h"
 #include "pc/Host.h"
 #include "pc/ShownFrame.h"
 
@@ -12,7 +13,7 @@ namespace fex {
 
 // The PC in a browser tab: the page's <canvas id="screen"> is the display,
 // the page's mouse and keyboard feed the emulated ones, and the main loop is
-// held to a 70 Hz clock. The only file with the page's JavaScript for them.
+// held to the display's clock. The only file with the page's JavaScript for them.
 class WebHost : public Host {
  public:
   // secondsSinceMidnight fixes the clock the shell seeds from; without it
@@ -33,8 +34,7 @@ class WebHost : public Host {
 
   MachineDescription machine_;
   std::optional<int32_t> fixedTime_;
-  double epoch_;      // ms, the page's clock
-  double nextFrame_;  // ms, when the next pass may show its frame
+  DisplayClock clock_;
   bool displayOpen_ = false;
   const uint8_t* screen_ = nullptr;
   bool pending_ = false;
