@@ -24,8 +24,8 @@ class Host {
   const MouseDriver& Mouse() const { return mouse_; }
   Keyboard& Keys() { return keyboard_; }
 
-  // Moves pending host input into Mouse() and Keys(). Called once a pass (by
-  // the keyboard read); it never waits for input. A host with a real display
+  // Moves pending host input into Mouse() and Keys(). Called once a pass, as
+  // the pass's first step (Platform::TakePassInput); it never waits for input. A host with a real display
   // holds the passes to its 70 Hz here, waiting for the next tick first.
   virtual void PollInput() = 0;
 

@@ -17,11 +17,12 @@ struct Platform {
   Console& console;
   DosDrive& drive;
 
-  // One key text without waiting (empty when none); polls the host first.
-  std::string ReadKey() {
-    host.PollInput();
-    return host.Keys().Read();
-  }
+  // The pass's input step, first in every pass: the host moves its pending
+  // input into the mouse and keyboard. A host with a display holds the pass
+  // to the display's clock here and shows the last pass's picture.
+  void TakePassInput() { host.PollInput(); }
+  // One key text without waiting (empty when none).
+  std::string ReadKey() { return host.Keys().Read(); }
   int32_t SecondsSinceMidnight() { return host.SecondsSinceMidnight(); }
 };
 

@@ -1,8 +1,9 @@
-// One pass of the main loop: a key, the demonstration programs' pass,
-// the whole desktop recomposed and shown, the pointer read, the front window
-// taken, the hit test with its pointer, the button read and the mouse
-// interaction advanced. The shell waits for nothing between passes: the
-// host holds them to the display's 70 Hz when the key read polls its input.
+// One pass of the main loop: the host's input taken, a key, the
+// demonstration programs' pass, the whole desktop recomposed and shown, the
+// pointer read, the front window taken, the hit test with its pointer, the
+// button read and the mouse interaction advanced. The shell waits for nothing
+// between passes: the host holds them to the display's 70 Hz when the pass
+// takes its input.
 
 #include "demos/DemoPrograms.h"
 #include "pc/Keyboard.h"
@@ -35,6 +36,9 @@ bool Shell::RunPass() {
   Interaction& loop = s.loop;
   Kit& kit = desktop.kit;
 
+  // The mouse and keyboard as the host has them now; the pointer and the
+  // button read below are this input's.
+  s.platform.TakePassInput();
   // One key a pass; the others wait in the keyboard's queue.
   s.LastKey = s.platform.ReadKey();
   if (s.LastKey == kTabKey) {
