@@ -1,19 +1,25 @@
 // fexos-icon: the window's icon, cut from the desktop as the shell draws it
 // after start-up: the top-left corner of the front window, its left title
 // button and the start of its title bar, on the wallpaper, with the arrow
-// pointer over it. Run at build time; writes the icon as an indexed PNG (for
-// the desktop's menus) and as a C++ table of palette indices (for the window).
+// pointer over it. Run at build time; writes the icon at each of the icon
+// theme's sizes (for the desktop's menus, see IconSizes.h) into HICOLOR as
+// SIZExSIZE/apps/fexos.png, and as a C++ table of palette indices (for the
+// window).
 //
-//   fexos-icon DRIVE_D ICON.png WindowIcon.cpp
+//   fexos-icon DRIVE_D HICOLOR WindowIcon.cpp
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <system_error>
 #include <vector>
 
-#include "formats/IndexedPng.h"
+#include "formats/RgbaPng.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "shell/Shell.h"
+#include "tools/icon/IconSizes.h"
 
 namespace {
 
@@ -40,11 +46,26 @@ bool WriteTable(const char* path, const std::vector<uint8_t>& icon) {
   return static_cast<bool>(out);
 }
 
+bool WriteThemeSizes(const std::filesystem::path& hicolor, const std::vector<uint8_t>& icon) {
+  for (const int size : fex::kIconThemeSizes) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const std::filesystem::path folder = hicolor / name / "apps";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !fex::WriteRgbaPng(folder / "fexos.png", fex::IconAtSize(icon, kIconSize, size),
+                                    size, size)) {
+      std::fprintf(stderr, "fexos-icon: cannot write %s\n", (folder / "fexos.png").c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) {
-    std::fprintf(stderr, "usage: fexos-icon DRIVE_D ICON.png WindowIcon.cpp\n");
+    std::fprintf(stderr, "usage: fexos-icon DRIVE_D HICOLOR WindowIcon.cpp\n");
     return 2;
   }
   fex::HeadlessPc pc(argv[1]);
@@ -66,8 +87,11 @@ int main(int argc, char** argv) {
       icon.push_back(picture[static_cast<std::size_t>(y * fex::kLayerWidth + x)]);
     }
   }
-  if (!fex::WriteIndexedPng(argv[2], icon, kIconSize, kIconSize) || !WriteTable(argv[3], icon)) {
-    std::fprintf(stderr, "fexos-icon: cannot write %s or %s\n", argv[2], argv[3]);
+  if (!WriteThemeSizes(argv[2], icon)) {
+    return 1;
+  }
+  if (!WriteTable(argv[3], icon)) {
+    std::fprintf(stderr, "fexos-icon: cannot write %s\n", argv[3]);
     return 1;
   }
   return 0;
