@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 
 .PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window fuzz soak clean
-.PHONY: web-deps web serve-web web-test bench-web
+.PHONY: web-deps web serve-web web-test bench-web deb
 
 all: build
 
@@ -75,7 +75,7 @@ soak: deps
 	build-soak/bin/fexos-soak --passes $(SOAK_PASSES) --out build-soak/soak $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 clean:
-	rm -rf $(BUILD) build-asan $(WEB_BUILD) build-fuzz build-soak
+	rm -rf $(BUILD) build-asan $(WEB_BUILD) build-fuzz build-soak $(DEB_BUILD)
 
 # The window's CPU cost under Xvfb in four situations, beside its pass and present rates.
 bench-window: build
@@ -118,3 +118,11 @@ web-test: web $(WEB_NPM)/node_modules/.package-lock.json
 # The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json
 	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-web $(WEB_BUILD)/site
+
+# The Debian packages fexos and fexos-web, built by dpkg-buildpackage from the
+# committed tree (HEAD) in $(DEB_BUILD)/, with the source package and lintian's
+# report beside them.
+DEB_BUILD ?= build-deb
+deb:
+	@tools/install-deps deb
+	tools/make-deb $(DEB_BUILD) $(JOBS)
