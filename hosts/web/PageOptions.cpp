@@ -19,10 +19,22 @@ const std::array<MachineWord, 3> kMachines{{
     {"nomouse", {.HasMouseDriver = false}},
 }};
 
+// An address can be as long as the user likes; the message shows the start
+// of a long option, enough to recognise it.
+constexpr std::size_t kShownOptionLength = 48;
+
 std::string Quoted(std::string_view name, std::string_view value) {
   std::string text(name);
   text += '=';
   text += value;
+  if (text.size() > kShownOptionLength) {
+    std::size_t cut = kShownOptionLength;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+      --cut;  // not inside a UTF-8 character
+    }
+    text.resize(cut);
+    text += "\u2026";
+  }
   return text;
 }
 

@@ -14,9 +14,10 @@
 // frame that differ from the canvas's. A hidden tab waits until it is shown again, so it runs no
 // passes at all.
 //
-// Input goes the other way: listeners on the page note the pointer position
-// (in screen pixels), the left button and the keys pressed; PollInput takes
-// them once a pass, as a PC's driver would be read.
+// Input goes the other way: the page's input.js notes the pointer position
+// (in screen pixels), the button and the keys pressed, from the mouse, a pen,
+// a finger or its Tab and Esc buttons; PollInput takes them once a pass, as a
+// PC's driver would be read.
 
 #include "hosts/web/WebHost.h"
 
@@ -40,72 +41,13 @@ constexpr int kLeftDown = 2;
 // The bodies below are JavaScript, which clang-format would break.
 // clang-format off
 
-// The page's mouse and keyboard, noted by listeners until PollInput takes
-// them. The pointer counts only once it has been over the canvas (or is held
-// after a press on it); moves outside while the button is held are clamped
-// to the screen's edge, and a release anywhere ends the press. Keys count
-// while the canvas has the focus; those with Ctrl, Alt or Meta are the
-// browser's, and the function keys keep their browser meaning as well.
-EM_JS(void, InstallInput, (), {
-  const canvas = document.getElementById('screen');
-  const input = {x: 0, y: 0, seen: false, held: false, pressed: false, keys: []};
-  Module.fexInput = input;
-  // The screen pixel the browser shows at the device pixel under the mouse:
-  // nearest neighbour takes the one under the device pixel's middle, which
-  // matters where rows are not all the same height (4:3).
-  const pixel = (client, start, shown, count) => {
-    const ratio = window.devicePixelRatio || 1;
-    const device = Math.floor((client - start) * ratio);
-    return Math.floor((device + 0.5) * count / (shown * ratio));
-  };
-  const place = (e) => {
-    const r = canvas.getBoundingClientRect();
-    if (r.width == 0 || r.height == 0) return;
-    const x = pixel(e.clientX, r.left, r.width, canvas.width);
-    const y = pixel(e.clientY, r.top, r.height, canvas.height);
-    const inside = x >= 0 && y >= 0 && x < canvas.width && y < canvas.height;
-    if (!inside && !input.held) return;
-    input.x = Math.min(Math.max(x, 0), canvas.width - 1);
-    input.y = Math.min(Math.max(y, 0), canvas.height - 1);
-    input.seen = true;
-  };
-  canvas.addEventListener('mousedown', (e) => {
-    if (e.button != 0) return;
-    e.preventDefault();
-    canvas.focus();
-    input.held = true;
-    input.pressed = true;
-    place(e);
-  });
-  window.addEventListener('mousemove', (e) => {
-    if ((e.buttons & 1) == 0) input.held = false;
-    place(e);
-  });
-  window.addEventListener('mouseup', (e) => {
-    if (e.button != 0) return;
-    place(e);
-    input.held = false;
-  });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  canvas.addEventListener('keydown', (e) => {
-    if (e.ctrlKey || e.altKey || e.metaKey) return;
-    input.keys.push(e.key);
-    const number = e.key.slice(1);
-    const functionKey = e.key[0] == 'F' && number.length > 0 && String(Number(number)) == number;
-    if (!functionKey) e.preventDefault();
-  });
-});
-
 // The pointer in screen pixels into x and y; kPointerSeen and kLeftDown as
-// bits. A press and release between two reads still count as one read with
-// the button down.
+// bits. The page's input.js keeps them, and the keys, in Module.fexInput.
 EM_JS(int, TakePointer, (int* x, int* y), {
-  const input = Module.fexInput;
-  HEAP32[x >> 2] = input.x;
-  HEAP32[y >> 2] = input.y;
-  const state = (input.seen ? 1 : 0) | (input.held || input.pressed ? 2 : 0);
-  input.pressed = false;
-  return state;
+  const pointer = Module.fexInput.take();
+  HEAP32[x >> 2] = pointer.x;
+  HEAP32[y >> 2] = pointer.y;
+  return pointer.state;
 });
 
 // The next key's KeyboardEvent.key into name; -1 when no key waits.
@@ -172,9 +114,7 @@ std::array<uint32_t, 256> RgbaPalette() {
 }  // namespace
 
 WebHost::WebHost(MachineDescription machine, std::optional<int32_t> secondsSinceMidnight)
-    : machine_(machine), fixedTime_(secondsSinceMidnight), clock_(Now()) {
-  InstallInput();
-}
+    : machine_(machine), fixedTime_(secondsSinceMidnight), clock_(Now()) {}
 
 void WebHost::PollInput() {
   // Every pass polls once, so this is the loop's only wait.

@@ -12,8 +12,8 @@
 namespace fex {
 
 // The PC in a browser tab: the page's <canvas id="screen"> is the display,
-// the page's mouse and keyboard feed the emulated ones, and the main loop is
-// held to the display's clock. The only file with the page's JavaScript for them.
+// the page's pointer and keys (page/input.js) feed the emulated mouse and
+// keyboard, and the main loop is held to the display's clock.
 class WebHost : public Host {
  public:
   // secondsSinceMidnight fixes the clock the shell seeds from; without it

@@ -72,5 +72,27 @@ TEST(PageOptions, BadValuesAreRefusedByName) {
   }
 }
 
+// A long option is shown by its start, so the message stays a line or two.
+TEST(PageOptions, ALongOptionIsCutInItsMessage) {
+  struct Case {
+    std::string query;
+    std::string shown;
+  };
+  const std::string sevens(10000, '7');
+  const std::string accents = "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9";
+  for (const Case& c : {
+           Case{"?time=" + sevens, "time=" + std::string(43, '7') + "\u2026 is not a time of day"},
+           Case{"?" + sevens + "=1", std::string(48, '7') + "\u2026:"},
+           // 48 bytes end inside the 20th two-byte character: it is left out whole.
+           Case{"?machine=x" + accents + accents + accents,
+                "machine=x" + accents + accents.substr(0, 18) + "\u2026 is"},
+           Case{"?time=" + std::string(43, '7'), "time=" + std::string(43, '7') + " is"},
+       }) {
+    const std::string error = ParsePageOptions(c.query).error;
+    EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+    EXPECT_LT(error.size(), 160u) << error;
+  }
+}
+
 }  // namespace
 }  // namespace fex

@@ -1,6 +1,7 @@
 // The page around the shell: passes the query string to it, keeps the canvas
 // at the largest whole scale that fits, and the fullscreen, 4:3 and restart
-// buttons.
+// buttons. On a touch screen the Tab and Esc buttons stand beside the canvas
+// (in full screen too), elsewhere in the row of controls.
 'use strict';
 
 var Module = {
@@ -12,20 +13,33 @@ var Module = {
   const canvas = document.getElementById('screen');
 
   const aspect = document.getElementById('aspect');
+  const controls = document.getElementById('controls');
+  const keys = document.getElementById('keys');
+  const touch = matchMedia('(any-pointer: coarse)');
 
   // Whole device pixels per screen pixel, and the canvas's corner on a whole
   // device pixel, so that no pixel is blurred or uneven and a pointer
   // position maps to one screen pixel. With 4:3, as the monitors of the time
   // showed the screen, the picture is 320 x 240 times the scale: each row
   // 1.2 times as tall as wide, rows of whole device pixels, nearest neighbour.
+  // Beside the canvas, the keys take a strip on its right or below it,
+  // whichever leaves the larger scale (below when both do as well).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
-    const room = stage.getBoundingClientRect();
+    const stageBox = stage.getBoundingClientRect();
     const tall = aspect.getAttribute('aria-pressed') === 'true';
     const pictureHeight = tall ? (canvas.width * 3) / 4 : canvas.height;
-    const across = Math.floor((room.width * ratio) / canvas.width);
-    const down = Math.floor((room.height * ratio) / pictureHeight);
-    const scale = Math.max(1, Math.min(across, down));
+    const scaleIn = (w, h) => Math.max(1, Math.min(Math.floor((w * ratio) / canvas.width), Math.floor((h * ratio) / pictureHeight)));
+    const beside = keys.parentElement === stage;
+    const strip = beside ? document.getElementById('key-tab').offsetHeight + 12 : 0;
+    const right = beside && scaleIn(stageBox.width - strip, stageBox.height) > scaleIn(stageBox.width, stageBox.height - strip);
+    const room = {
+      left: stageBox.left,
+      top: stageBox.top,
+      width: stageBox.width - (right ? strip : 0),
+      height: stageBox.height - (beside && !right ? strip : 0),
+    };
+    const scale = scaleIn(room.width, room.height);
     const width = canvas.width * scale;
     const height = pictureHeight * scale;
     const left = Math.round(room.left * ratio + (room.width * ratio - width) / 2);
@@ -35,10 +49,19 @@ var Module = {
     canvas.style.left = left / ratio - room.left + 'px';
     canvas.style.top = top / ratio - room.top + 'px';
     canvas.dataset.scale = scale;
+    keys.dataset.side = right ? 'right' : 'below';
+  }
+
+  function placeKeys() {
+    const parent = touch.matches ? stage : controls;
+    if (keys.parentElement !== parent) parent.insertBefore(keys, parent === stage ? null : document.getElementById('restart'));
+    document.body.dataset.touch = touch.matches;
+    fit();
   }
   window.addEventListener('resize', fit);
   document.addEventListener('fullscreenchange', fit);
-  fit();
+  touch.addEventListener('change', placeKeys);
+  placeKeys();
 
   aspect.addEventListener('click', () => {
     aspect.setAttribute('aria-pressed', aspect.getAttribute('aria-pressed') !== 'true');
@@ -46,11 +69,19 @@ var Module = {
     canvas.focus();
   });
 
-  document.getElementById('fullscreen').addEventListener('click', () => {
+  const fullscreen = document.getElementById('fullscreen');
+  // Some browsers (a phone's Safari) show only videos full screen.
+  fullscreen.hidden = !document.fullscreenEnabled;
+  fullscreen.addEventListener('click', () => {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else {
-      stage.requestFullscreen().then(() => canvas.focus(), () => {});
+      // A phone is best turned sideways for the screen; where the browser
+      // lets the page ask, it does.
+      stage.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        canvas.focus();
+        if (touch.matches) window.screen.orientation?.lock?.('landscape').catch(() => {});
+      }, () => {});
     }
   });
   // A fresh page is a fresh PC, with the same options.

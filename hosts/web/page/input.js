@@ -1,0 +1,245 @@
+// The page's input for the shell: Pointer Events for mouse, pen and touch on
+// one path, the keys while the desktop has the focus, and the on-page Tab and
+// Esc buttons. Everything ends in Module.fexInput, which the host reads once a
+// pass (WebHost.cpp: TakePointer, TakeKey), as a PC's driver would be read.
+//
+// Mouse and pen: the pointer is where they are; the left button or the pen's
+// contact is the shell's button. Touch works one of two ways, chosen with the
+// page's Touch button and remembered:
+//   direct    the pointer goes where the finger is; it stands there for a
+//             pass before the press, so the shell picks the hit region and
+//             the pointer shape as it does for a mouse. A tap is a click, a
+//             drag a press, moves and a release.
+//   touchpad  the finger moves the pointer from where it is, slowly for slow
+//             moves so a 4-pixel edge is easy to reach, faster for quick
+//             ones. A tap is a click; a tap then a touch held drags.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('screen');
+  const width = canvas.width;
+  const height = canvas.height;
+
+  // What the host takes: the pointer in screen pixels, whether it has been
+  // over the screen, the button held, a press not yet read, the keys' names
+  // (KeyboardEvent.key) in order.
+  const input = {
+    x: 0,
+    y: 0,
+    seen: false,
+    held: false,
+    pressed: false,
+    keys: [],
+    // A direct touch's press waits until one read has seen the pointer there.
+    armed: false,
+    releasedWhileArmed: false,
+    // The pointer position, the button as bits (1 seen, 2 down); a press and
+    // release between two reads count as one read with the button down.
+    take() {
+      const state = (this.seen ? 1 : 0) | (this.held || this.pressed ? 2 : 0);
+      this.pressed = false;
+      if (this.armed) {
+        this.armed = false;
+        if (this.releasedWhileArmed) this.pressed = true;
+        else this.held = true;
+        this.releasedWhileArmed = false;
+      }
+      return { x: this.x, y: this.y, state };
+    },
+  };
+  Module.fexInput = input;
+
+  // The screen pixel the browser shows at the device pixel under a point:
+  // nearest neighbour takes the one under the device pixel's middle, which
+  // matters where rows are not all the same height (4:3).
+  const pixel = (client, start, shown, count) => {
+    const ratio = window.devicePixelRatio || 1;
+    const device = Math.floor((client - start) * ratio);
+    return Math.floor(((device + 0.5) * count) / (shown * ratio));
+  };
+  // Moves the pointer to the screen pixel under the event; outside the screen
+  // only while the button is held, clamped to its edge.
+  const place = (e) => {
+    const r = canvas.getBoundingClientRect();
+    if (r.width == 0 || r.height == 0) return;
+    const x = pixel(e.clientX, r.left, r.width, width);
+    const y = pixel(e.clientY, r.top, r.height, height);
+    const inside = x >= 0 && y >= 0 && x < width && y < height;
+    if (!inside && !input.held && !input.armed) return;
+    input.x = Math.min(Math.max(x, 0), width - 1);
+    input.y = Math.min(Math.max(y, 0), height - 1);
+    input.seen = true;
+  };
+
+  // The touch mode: the user's choice, else touchpad where the primary
+  // pointer is a finger (the edges are a few CSS pixels wide there, and the
+  // finger would hide the pointer), direct where touch is a second pointer.
+  const modeKey = 'fexos.touchMode';
+  const stored = () => {
+    try {
+      return window.localStorage.getItem(modeKey);
+    } catch {
+      return null; // storage refused (a private window, a file:// page)
+    }
+  };
+  let touchMode = ['direct', 'touchpad'].includes(stored()) ? stored() : matchMedia('(pointer: coarse)').matches ? 'touchpad' : 'direct';
+  const modeButton = document.getElementById('touch-mode');
+  const showMode = () => {
+    modeButton.textContent = `Touch: ${touchMode}`;
+    modeButton.dataset.mode = touchMode;
+  };
+  modeButton.addEventListener('click', () => {
+    touchMode = touchMode === 'direct' ? 'touchpad' : 'direct';
+    try {
+      window.localStorage.setItem(modeKey, touchMode);
+    } catch {
+      // kept for this page only
+    }
+    showMode();
+  });
+  showMode();
+
+  // Touchpad: screen pixels per CSS pixel the finger moves, a third for slow
+  // moves, up to four thirds for quick ones (CSS pixels a millisecond).
+  const slowGain = 1 / 3;
+  const gain = (speed) => slowGain * Math.min(Math.max(speed / 0.25, 1), 4);
+  const tapMs = 250;
+  const tapTravel = 8; // CSS px
+  const pad = { id: null, lastX: 0, lastY: 0, lastT: 0, startT: 0, travel: 0, dragging: false, x: 0, y: 0, clickTimer: null };
+
+  const padDown = (e) => {
+    if (!input.seen) {
+      // The pointer shows from the screen's middle on the first touch.
+      pad.x = width / 2;
+      pad.y = height / 2;
+      input.x = Math.floor(pad.x);
+      input.y = Math.floor(pad.y);
+      input.seen = true;
+    }
+    pad.id = e.pointerId;
+    pad.lastX = e.clientX;
+    pad.lastY = e.clientY;
+    pad.lastT = pad.startT = e.timeStamp;
+    pad.travel = 0;
+    pad.dragging = pad.clickTimer !== null;
+    if (pad.dragging) {
+      // A tap then a touch held: the press begins a drag.
+      clearTimeout(pad.clickTimer);
+      pad.clickTimer = null;
+      input.held = true;
+      input.pressed = true;
+    }
+  };
+  const padMove = (e) => {
+    const dx = e.clientX - pad.lastX;
+    const dy = e.clientY - pad.lastY;
+    const distance = Math.hypot(dx, dy);
+    const g = gain(distance / Math.max(e.timeStamp - pad.lastT, 1));
+    pad.travel += distance;
+    pad.lastX = e.clientX;
+    pad.lastY = e.clientY;
+    pad.lastT = e.timeStamp;
+    pad.x = Math.min(Math.max(pad.x + dx * g, 0), width - 0.001);
+    pad.y = Math.min(Math.max(pad.y + dy * g, 0), height - 0.001);
+    input.x = Math.floor(pad.x);
+    input.y = Math.floor(pad.y);
+  };
+  const padUp = (e) => {
+    pad.id = null;
+    if (pad.dragging) {
+      pad.dragging = false;
+      input.held = false;
+    } else if (e.type === 'pointerup' && e.timeStamp - pad.startT < tapMs && pad.travel < tapTravel) {
+      // A tap clicks once it is plain that no touch follows to drag.
+      pad.clickTimer = setTimeout(() => {
+        pad.clickTimer = null;
+        input.pressed = true;
+      }, tapMs);
+    }
+  };
+
+  // The one pointer the shell follows: the first finger, or the mouse or pen.
+  let touchId = null;
+  const isTouch = (e) => e.pointerType === 'touch';
+
+  // The touchpad is the whole stage, the black around the canvas too; the
+  // mouse, a pen and a direct touch press only on the canvas.
+  const stage = document.getElementById('stage');
+  stage.addEventListener('pointerdown', (e) => {
+    if (!e.isPrimary || e.button != 0 || document.body.dataset.mode !== 'graphics') return;
+    if (e.target !== canvas && !(isTouch(e) && touchMode === 'touchpad' && e.target.closest('button') === null)) return;
+    e.preventDefault();
+    canvas.focus();
+    e.target.setPointerCapture(e.pointerId);
+    if (!isTouch(e)) {
+      input.held = true;
+      input.pressed = true;
+      place(e);
+      return;
+    }
+    touchId = e.pointerId;
+    if (touchMode === 'touchpad') {
+      padDown(e);
+      return;
+    }
+    // Direct: the pointer moves under the finger first, the press comes with the next read.
+    input.armed = false;
+    place(e);
+    input.armed = true;
+    input.releasedWhileArmed = false;
+  });
+  window.addEventListener('pointermove', (e) => {
+    if (!isTouch(e)) {
+      // A left press or release while another button is held comes as a move.
+      if (e.button === 0 && (e.buttons & 1) != 0 && e.target === canvas) input.pressed = true;
+      input.held = (e.buttons & 1) != 0 && (input.held || input.pressed);
+      place(e);
+    } else if (e.pointerId === touchId) {
+      if (pad.id === e.pointerId) padMove(e);
+      else if (!input.armed) place(e);
+    }
+  });
+  const release = (e) => {
+    if (!isTouch(e)) {
+      if (e.button != 0) return;
+      place(e);
+      input.held = false;
+      return;
+    }
+    if (e.pointerId !== touchId) return;
+    touchId = null;
+    if (pad.id === e.pointerId) {
+      padUp(e);
+    } else if (input.armed) {
+      input.releasedWhileArmed = true;
+    } else {
+      place(e);
+      input.held = false;
+    }
+  };
+  window.addEventListener('pointerup', release);
+  window.addEventListener('pointercancel', release);
+
+  // No menu of the browser's over the desktop, from a right click or a long press.
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // Keys count while the canvas has the focus; those with Ctrl, Alt or Meta
+  // are the browser's, and the function keys keep their browser meaning as well.
+  canvas.addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    input.keys.push(e.key);
+    const number = e.key.slice(1);
+    const functionKey = e.key[0] == 'F' && number.length > 0 && String(Number(number)) == number;
+    if (!functionKey) e.preventDefault();
+  });
+
+  // Tab and Esc on the page give the shell the keys' own names, as a press
+  // of the key on the desktop would; like the keys, only while it shows.
+  for (const [id, key] of [['key-tab', 'Tab'], ['key-esc', 'Escape']]) {
+    document.getElementById(id).addEventListener('click', () => {
+      if (document.body.dataset.mode !== 'graphics') return;
+      input.keys.push(key);
+      canvas.focus();
+    });
+  }
+})();

@@ -1,0 +1,344 @@
+// The page on phones and tablets: Chromium with touch emulation, driven by
+// real touch events (CDP Input.dispatchTouchEvent), against fexos-replay
+// running the same steps with a mouse.
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { after, before, describe, test } from 'node:test';
+import { HEIGHT, Page, WIDTH, describeDifferences, differences, keepPictures, programOneContent, replay, serve } from './harness.mjs';
+
+const SITE = process.env.FEXOS_SITE;
+const REPLAY = process.env.FEXOS_REPLAY;
+const OUT = process.env.FEXOS_WEB_TEST_OUT;
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
+
+const PHONE = { width: 390, height: 844, ratio: 3 };
+const TABLET = { width: 820, height: 1180, ratio: 2 };
+const sideways = (device) => ({ width: device.height, height: device.width, ratio: device.ratio });
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
+  server = await serve(SITE);
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--disable-gpu'] });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A context of its own for each test, as a phone or tablet with a touch
+// screen, its touch mode chosen before the page loads (null: the page's own).
+async function touchContext(device, mode) {
+  const context = await browser.newContext({
+    viewport: { width: device.width, height: device.height },
+    deviceScaleFactor: device.ratio,
+    isMobile: true,
+    hasTouch: true,
+  });
+  if (mode) {
+    await context.addInitScript((m) => {
+      if (location.protocol === 'http:') window.localStorage.setItem('fexos.touchMode', m);
+    }, mode);
+  }
+  return context;
+}
+
+// The page after a first page in the same tab, so that a gesture that goes
+// back in history would leave it.
+async function openTouchPage(context, query) {
+  const page = new Page(await context.newPage());
+  page.errors = [];
+  page.page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.page.goto('about:blank');
+  await page.page.goto(`${server.url}${query}`);
+  await page.waitForDesktop();
+  page.cdp = await context.newCDPSession(page.page);
+  return page;
+}
+
+// The middle of screen pixel (x, y) in CSS pixels.
+async function touchPoint(page, x, y) {
+  const box = await page.canvasBox();
+  return { x: box.left + ((x + 0.5) * box.width) / WIDTH, y: box.top + ((y + 0.5) * box.height) / HEIGHT };
+}
+
+const touch = (page, type, points) => page.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+
+// Replay steps played with one finger in direct mode: mouse X Y moves the
+// finger (or places it, when it is up), down and up put it on and lift it.
+async function playDirect(page, steps) {
+  let at = null;
+  let down = false;
+  for (const step of steps) {
+    const [command, ...args] = step.split(/\s+/);
+    if (command === 'mouse') {
+      at = await touchPoint(page, Number(args[0]), Number(args[1]));
+      if (down) await touch(page, 'touchMove', [at]);
+    } else if (command === 'down') {
+      await touch(page, 'touchStart', [at]);
+      down = true;
+    } else if (command === 'up') {
+      await touch(page, 'touchEnd', []);
+      down = false;
+    } else {
+      throw new Error(`a finger cannot play "${step}"`);
+    }
+    if (command !== 'mouse' || down) await page.hold();
+  }
+}
+
+// A tap: the finger on and off between two passes.
+async function tap(page, point) {
+  await touch(page, 'touchStart', [point]);
+  await touch(page, 'touchEnd', []);
+}
+
+async function expectSamePicture(name, page, run) {
+  const actual = await page.canvasRgb();
+  const found = differences(actual, run.shot.rgb, programOneContent(run.state));
+  if (found.length > 0) keepPictures(OUT, name, actual, run.shot.rgb);
+  assert.equal(found.length, 0, describeDifferences(found));
+}
+
+// What a gesture of the browser's would change: the history, the scroll, the zoom, the page.
+const browserView = (page) =>
+  page.page.evaluate(() => [history.length, location.href, window.scrollX, window.scrollY, window.visualViewport.scale, document.scrollingElement.scrollTop]);
+
+const directCases = [
+  {
+    name: 'a title drag',
+    time: 43210,
+    steps: ['mouse 150 40', 'down', 'mouse 190 70', 'up'],
+    check: (state) => assert.deepEqual([state.Windows[3].DisplayedRect.X1, state.Windows[3].DisplayedRect.Y1], [90, 80]),
+  },
+  {
+    // About 225 CSS px across on the tablet: the drag that took the browser back in its history.
+    name: 'a long level title drag',
+    time: 9,
+    steps: ['mouse 100 40', 'down', 'mouse 130 40', 'mouse 160 40', 'mouse 190 40', 'up'],
+    check: (state) => assert.equal(state.Windows[3].DisplayedRect.X1, 140),
+  },
+  {
+    name: 'a corner resize, the diagonal pointer showing while held',
+    time: 86399,
+    steps: ['mouse 203 153', 'down', 'mouse 240 180'],
+    check: (state) => {
+      assert.equal(state.Mouse.Left, -1);
+      assert.ok([4, 5].includes(state.Mouse.Shape), `pointer shape ${state.Mouse.Shape} is a diagonal one`);
+      assert.equal(state.Windows[3].DisplayedRect.X2, 237);
+    },
+  },
+  {
+    name: 'a tap on maximize',
+    time: 100,
+    steps: ['mouse 192 40', 'down', 'up'],
+    check: (state) => assert.notEqual(state.Windows[3].Maximized, 0),
+  },
+];
+
+describe('direct touch gives what fexos-replay gives for the same steps with a mouse', { concurrency: 4 }, () => {
+  for (const [deviceName, device] of [['phone', PHONE], ['tablet', TABLET]]) {
+    for (const c of directCases) {
+      test(`${c.name}, on a ${deviceName}; the page neither scrolls, zooms nor navigates`, async () => {
+        const run = await replay(REPLAY, { time: c.time, steps: c.steps });
+        c.check(run.state);
+        const context = await touchContext(device, 'direct');
+        const page = await openTouchPage(context, `?time=${c.time}`);
+        const view = await browserView(page);
+        if (c.name.startsWith('a tap')) {
+          await tap(page, await touchPoint(page, 192, 40));
+          await page.hold();
+          await page.hold();
+        } else {
+          await playDirect(page, c.steps);
+        }
+        await expectSamePicture(`${deviceName}-${c.name.replace(/\W+/g, '-')}`, page, run);
+        assert.deepEqual(await browserView(page), view);
+        assert.deepEqual(page.errors, []);
+        await context.close();
+      });
+    }
+  }
+});
+
+// Touchpad mode moves the pointer from where it is: the test steers it as a
+// user would, watching it, in slow strokes of the finger.
+async function pointerAt(page) {
+  return page.page.evaluate(() => [Module.fexInput.x, Module.fexInput.y]);
+}
+
+async function steer(page, finger, target) {
+  for (let strokes = 0; strokes < 200; strokes++) {
+    const [x, y] = await pointerAt(page);
+    if (x === target[0] && y === target[1]) return finger;
+    // At most 9 CSS px a move, 60 ms apart: slow, a third of a screen pixel each.
+    const step = (d) => Math.max(-9, Math.min(9, d * 3));
+    finger = { x: finger.x + step(target[0] - x), y: finger.y + step(target[1] - y) };
+    await touch(page, 'touchMove', [finger]);
+    await page.page.waitForTimeout(60);
+  }
+  assert.fail(`the pointer did not reach ${target} (at ${await pointerAt(page)})`);
+}
+
+describe('touchpad mode', { concurrency: 4 }, () => {
+  test('is the default on a phone; slow strokes reach a frame edge, tap then hold drags it: a resize', async () => {
+    const steps = ['mouse 202 100', 'down', 'mouse 250 100', 'up'];
+    const run = await replay(REPLAY, { time: 4321, steps });
+    assert.equal(run.state.Windows[3].DisplayedRect.X2, 248);
+    const context = await touchContext(PHONE, null);
+    const page = await openTouchPage(context, '?time=4321');
+    assert.equal(await page.page.evaluate(() => document.getElementById('touch-mode').dataset.mode), 'touchpad');
+    const view = await browserView(page);
+    // The finger starts low on the screen, below the canvas, where it never covers the pointer.
+    let finger = { x: 200, y: 700 };
+    await touch(page, 'touchStart', [finger]);
+    finger = await steer(page, finger, [202, 100]);
+    await touch(page, 'touchEnd', []);
+    await page.hold();
+    await expectSamePicture('touchpad-edge', page, await replay(REPLAY, { time: 4321, steps: ['mouse 202 100'] }));
+    // A tap, and the finger down again at once and held: the press; then the drag.
+    finger = { x: 150, y: 650 };
+    await tap(page, finger);
+    await page.page.waitForTimeout(50);
+    await touch(page, 'touchStart', [finger]);
+    await page.hold();
+    finger = await steer(page, finger, [250, 100]);
+    await touch(page, 'touchEnd', []);
+    await page.hold();
+    await page.hold();
+    await expectSamePicture('touchpad-resize', page, run);
+    assert.deepEqual(await browserView(page), view);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a tap clicks where the pointer is, wherever the finger taps', async () => {
+    const steps = ['mouse 192 40', 'down', 'up'];
+    const run = await replay(REPLAY, { time: 100, steps });
+    assert.notEqual(run.state.Windows[3].Maximized, 0);
+    const context = await touchContext(TABLET, 'touchpad');
+    const page = await openTouchPage(context, '?time=100');
+    let finger = { x: 400, y: 900 };
+    await touch(page, 'touchStart', [finger]);
+    finger = await steer(page, finger, [192, 40]);
+    await touch(page, 'touchEnd', []);
+    await page.hold();
+    await tap(page, { x: 100, y: 1000 });
+    // The click waits a quarter of a second, in case a touch follows to drag.
+    await page.page.waitForTimeout(400);
+    await page.hold();
+    await expectSamePicture('touchpad-tap', page, run);
+    await context.close();
+  });
+
+  test('the Touch button switches the mode and the page remembers it', async () => {
+    const context = await touchContext(PHONE, null);
+    const page = await openTouchPage(context, '?time=0');
+    const mode = () => page.page.evaluate(() => document.getElementById('touch-mode').dataset.mode);
+    assert.equal(await mode(), 'touchpad');
+    await page.page.tap('#touch-mode');
+    assert.equal(await mode(), 'direct');
+    await page.page.reload();
+    await page.waitForDesktop();
+    assert.equal(await mode(), 'direct');
+    await context.close();
+  });
+});
+
+describe('the Tab and Esc buttons', { concurrency: 4 }, () => {
+  test('Tab and Esc tapped on the page reach the shell as the keys do', async () => {
+    const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab'];
+    const run = await replay(REPLAY, { time: 777, steps });
+    assert.deepEqual(run.state.ZOrderList.slice(0, 2), [1, 2]);
+    const context = await touchContext(TABLET, 'direct');
+    const page = await openTouchPage(context, '?time=777');
+    await playDirect(page, steps.slice(0, 4));
+    await page.page.tap('#key-tab');
+    await page.hold();
+    await expectSamePicture('tab-button', page, run);
+
+    const ended = await replay(REPLAY, { time: 777, steps: [...steps, 'key esc'] });
+    await page.page.tap('#key-esc');
+    await page.waitForEnd();
+    const rows = (await page.consoleRows()).map((row) => row.replace(/ +$/, ''));
+    assert.deepEqual(rows, ended.console);
+    assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), '0');
+    await context.close();
+  });
+
+  test('before the desktop shows, the buttons give the shell nothing', async () => {
+    const context = await touchContext(PHONE, null);
+    const page = new Page(await context.newPage());
+    await page.page.goto(`${server.url}?time=0`);
+    await page.page.waitForFunction(() => document.body.dataset.mode === 'text');
+    await page.page.tap('#key-esc');
+    await page.waitForDesktop();
+    await page.hold();
+    assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), undefined);
+    await context.close();
+  });
+});
+
+// Every control the user can reach, with its box.
+const controlBoxes = (page) =>
+  page.page.evaluate(() =>
+    Array.from(document.querySelectorAll('button'))
+      .filter((b) => b.getClientRects().length > 0)
+      .map((b) => {
+        const r = b.getBoundingClientRect();
+        return { id: b.id, left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+      }),
+  );
+
+const overlaps = (a, b) => a.left < b.left + b.width && b.left < a.right && a.top < b.top + b.height && b.top < a.bottom;
+
+describe('phone and tablet layouts', { concurrency: 4 }, () => {
+  const layouts = [
+    ['phone portrait', PHONE],
+    ['phone landscape', sideways(PHONE)],
+    ['tablet portrait', TABLET],
+    ['tablet landscape', sideways(TABLET)],
+  ];
+  for (const [name, device] of layouts) {
+    test(`${name}: the canvas at a whole scale inside the view, every button at least 44 CSS px and clear of it`, async () => {
+      const context = await touchContext(device, null);
+      const page = await openTouchPage(context, '?time=0');
+      // Boxes come in 1/64 CSS px: a third of a pixel shows as 0.328125.
+      const box = await page.canvasBox();
+      const scale = Math.round((box.width * device.ratio) / WIDTH);
+      assert.ok(scale >= 1 && Math.abs(box.width * device.ratio - WIDTH * scale) < 0.1, `shown ${box.width} CSS px wide`);
+      assert.ok(Math.abs(box.height * device.ratio - HEIGHT * scale) < 0.1, `shown ${box.height} CSS px high`);
+      assert.equal(await page.page.evaluate(() => document.getElementById('screen').dataset.scale), String(scale));
+      assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= device.width && box.top + box.height <= device.height, JSON.stringify(box));
+      const controls = await controlBoxes(page);
+      for (const id of ['key-tab', 'key-esc', 'touch-mode', 'aspect']) assert.ok(controls.some((c) => c.id === id), `${id} shows`);
+      for (const c of controls) {
+        assert.ok(c.width >= 44 && c.height >= 44, `${c.id} is ${c.width} x ${c.height}`);
+        assert.ok(c.left >= 0 && c.top >= 0 && c.right <= device.width && c.bottom <= device.height, `${c.id} lies inside the view`);
+        assert.ok(!overlaps(c, box), `${c.id} covers the canvas`);
+      }
+      const [scrollWidth, scrollHeight] = await page.page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+      assert.ok(scrollWidth <= device.width && scrollHeight <= device.height, `the page is ${scrollWidth} x ${scrollHeight}`);
+      await context.close();
+    });
+  }
+
+  test('a 10 kB refused query wraps inside a phone and is cut short', async () => {
+    const context = await touchContext(PHONE, null);
+    const page = new Page(await context.newPage());
+    await page.page.goto(`${server.url}?time=${'7'.repeat(10000)}`);
+    await page.waitForEnd();
+    const [text, box, scrollWidth] = await page.page.evaluate(() => {
+      const message = document.getElementById('message');
+      return [message.textContent, message.getBoundingClientRect().toJSON(), document.documentElement.scrollWidth];
+    });
+    assert.match(text, /^time=7777/);
+    assert.ok(text.length < 200, `${text.length} characters`);
+    assert.ok(box.right <= PHONE.width && scrollWidth <= PHONE.width, `the message reaches ${box.right}, the page ${scrollWidth}`);
+    await context.close();
+  });
+});
