@@ -1,10 +1,15 @@
 #include "record/LiveSession.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <ostream>
 #include <system_error>
 
+#include "formats/FileReplace.h"
 #include "formats/IndexedPng.h"
 #include "formats/StateJson.h"
 #include "pc/LayerGeometry.h"
@@ -33,13 +38,18 @@ std::string MadeBy() {
       .append("; fexos-replay runs it again.");
 }
 
-// The name was claimed with an empty file of our own; a picture that could not
-// be made leaves nothing behind under it.
-void DropClaimed(const std::filesystem::path& file) {
-  if (!file.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+// Why the final state could not be written at the end, found at the start:
+// what is at the name, and whether a file can be made beside it.
+std::string CannotWriteState(const std::filesystem::path& file) {
+  std::string why = CannotReplace(file);
+  std::filesystem::path probe;
+  if (why.empty()) {
+    why = NewFileBeside(file, probe);
   }
+  if (!probe.empty()) {
+    ::unlink(probe.c_str());
+  }
+  return why;
 }
 
 }  // namespace
@@ -53,6 +63,18 @@ std::unique_ptr<LiveSession> LiveSession::Create(const LiveOptions& options, std
     why = "--state " + options.state.string() +
           ": a recording cannot name a file with a blank or a # in its name";
     return nullptr;
+  }
+  // One file for two outputs would hold the one spliced into the other.
+  if (!options.record.empty() && !options.state.empty() &&
+      SameFile(options.record, options.state)) {
+    why = "--record and --state name the same file, " + options.state.string();
+    return nullptr;
+  }
+  if (!options.state.empty()) {
+    if (const std::string cannot = CannotWriteState(options.state); !cannot.empty()) {
+      why = "cannot write " + options.state.string() + ": " + cannot;
+      return nullptr;
+    }
   }
   if (!options.record.empty()) {
     recorder = ScriptRecorder::Create(options.record, MadeBy(), why);
@@ -129,14 +151,20 @@ void LiveSession::AfterPass(const std::vector<LiveRequest>& requests) {
 int LiveSession::End(int exitCode) {
   EndMovie();
   if (!options_.state.empty()) {
-    // After shutdown, as a replay's `state` after the Esc sees it.
-    std::ofstream out(options_.state, std::ios::binary | std::ios::trunc);
-    out << StateJson(shell_->system()).dump(2) << '\n';
-    out.close();
-    if (out) {
+    // After shutdown, as a replay's `state` after the Esc sees it; beside,
+    // then renamed, so a write that fails leaves the old file as it was.
+    const std::string text = StateJson(shell_->system()).dump(2) + "\n";
+    const std::string why =
+        WriteBeside(options_.state, true, [&text](const std::filesystem::path& temporary) {
+          std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+          out << text;
+          out.close();
+          return static_cast<bool>(out);
+        });
+    if (why.empty()) {
       Record("state " + options_.state.string());
     } else {
-      Say("fexos: cannot write " + options_.state.string());
+      Say("fexos: cannot write " + options_.state.string() + ": " + why);
     }
   }
   Flush();
@@ -168,10 +196,16 @@ void LiveSession::RecordPass() {
 
 void LiveSession::Screenshot(bool withPointer) {
   std::string why;
-  const std::filesystem::path file = ClaimPictureName(options_.pictures, LocalNow(), "png", why);
-  if (file.empty() || !WriteLayerPng(file, Seen(withPointer))) {
-    DropClaimed(file);
-    Say("fexos: cannot write a screenshot" + (file.empty() ? ": " + why : " to " + file.string()));
+  const std::filesystem::path file = FreePictureName(options_.pictures, LocalNow(), "png", why);
+  if (!file.empty()) {
+    const Picture& seen = Seen(withPointer);
+    why = WriteBeside(file, false, [&seen](const std::filesystem::path& temporary) {
+      return WriteLayerPng(temporary, seen);
+    });
+  }
+  if (!why.empty()) {
+    Say("fexos: cannot write a screenshot" + (file.empty() ? "" : " to " + file.string()) + ": " +
+        why);
     return;
   }
   Say("fexos: screenshot written to " + file.string());
@@ -179,13 +213,23 @@ void LiveSession::Screenshot(bool withPointer) {
 }
 
 void LiveSession::StartMovie() {
+  // Made in a file beside the name, which it takes only when whole.
   std::string why;
-  movieFile_ = ClaimPictureName(options_.pictures, LocalNow(), "gif", why);
-  movie_ = movieFile_.empty() ? nullptr : GifMovie::Create(movieFile_);
+  movieFile_ = FreePictureName(options_.pictures, LocalNow(), "gif", why);
+  if (!movieFile_.empty()) {
+    why = NewFileBeside(movieFile_, movieBeside_);
+  }
+  if (why.empty()) {
+    errno = 0;
+    movie_ = GifMovie::Create(movieBeside_);
+    if (!movie_) {
+      why = errno != 0 ? std::strerror(errno) : "it could not be begun";
+      ::unlink(movieBeside_.c_str());
+    }
+  }
   if (!movie_) {
-    DropClaimed(movieFile_);
-    Say("fexos: cannot make a movie" +
-        (movieFile_.empty() ? ": " + why : " in " + movieFile_.string()));
+    Say("fexos: cannot make a movie" + (movieFile_.empty() ? "" : " in " + movieFile_.string()) +
+        ": " + why);
     return;
   }
   Say("fexos: making a movie of the window in " + movieFile_.string() + " (Shift+F12 ends it)");
@@ -196,11 +240,20 @@ void LiveSession::EndMovie() {
   if (!movie_) {
     return;
   }
-  const bool written = movie_->Close();
+  errno = 0;
+  const bool closed = movie_->Close();
+  const int error = errno;
   movie_.reset();
   Record("movie end");
-  Say((written ? "fexos: movie written to " : "fexos: cannot write the movie ") +
-      movieFile_.string());
+  std::string why;
+  if (closed) {
+    why = PutInPlace(movieBeside_, movieFile_, false);
+  } else {
+    ::unlink(movieBeside_.c_str());
+    why = error != 0 ? std::strerror(error) : "it could not be written whole";
+  }
+  Say(why.empty() ? "fexos: movie written to " + movieFile_.string()
+                  : "fexos: cannot write the movie " + movieFile_.string() + ": " + why);
 }
 
 void LiveSession::Record(const std::string& line) {
@@ -213,7 +266,10 @@ void LiveSession::Flush() {
   lastFlush_ = Clock::now();
   if (recorder_ && !recorder_->Flush() && !recorder_->Why().empty()) {
     Say("fexos: the recording stopped: cannot write " + options_.record.string() + ": " +
-        recorder_->Why());
+        recorder_->Why() +
+        (recorder_->CutBack() ? "; it is cut back to its last whole pass, pass " +
+                                    std::to_string(recorder_->PassesWritten())
+                              : "; it could not be cut back to its last whole pass"));
     recorder_.reset();
   }
 }

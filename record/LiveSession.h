@@ -40,8 +40,9 @@ enum class LiveRequest {
 
 class LiveSession {
  public:
-  // Nothing, with why, when the recording cannot be written; nothing else
-  // has happened then.
+  // Nothing, with why, when the recording or the final state cannot be
+  // written (not a regular file, a folder that is missing or closed to
+  // writing) or both name one file; nothing else has happened then.
   static std::unique_ptr<LiveSession> Create(const LiveOptions& options, std::string& why);
   ~LiveSession();
 
@@ -84,6 +85,7 @@ class LiveSession {
   std::vector<Keyboard::Entry> keys_;  // entered, not yet recorded
   std::unique_ptr<GifMovie> movie_;
   std::filesystem::path movieFile_;
+  std::filesystem::path movieBeside_;  // where it is made until it is whole
   Clock::time_point lastFlush_ = Clock::now();
   Picture seen_{};
   std::vector<std::string> said_;

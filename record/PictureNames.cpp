@@ -1,7 +1,6 @@
 #include "record/PictureNames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,8 +14,8 @@ constexpr int kMostPerSecond = 1000;
 
 }  // namespace
 
-std::filesystem::path ClaimPictureName(const std::filesystem::path& dir, const std::tm& local,
-                                       std::string_view extension, std::string& why) {
+std::filesystem::path FreePictureName(const std::filesystem::path& dir, const std::tm& local,
+                                      std::string_view extension, std::string& why) {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "fexos-%Y%m%d-%H%M%S", &local);
   for (int number = 1; number <= kMostPerSecond; ++number) {
@@ -27,15 +26,15 @@ std::filesystem::path ClaimPictureName(const std::filesystem::path& dir, const s
     name.append(".").append(extension);
     // A name given as it is in the working directory, as a script names it.
     const std::filesystem::path path = dir == "." ? std::filesystem::path(name) : dir / name;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return path;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+      continue;  // taken, by anything at all
     }
-    if (errno != EEXIST) {
+    if (errno != ENOENT) {
       why = std::strerror(errno);
       return {};
     }
+    return path;
   }
   why = "too many taken in one second";
   return {};

@@ -14,6 +14,8 @@ namespace fex {
 
 namespace {
 
+constexpr const char* kNotARegularFile = "it is not a regular file";
+
 // Writes all of text, or says why not.
 std::string WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -33,17 +35,30 @@ std::string WriteAll(int fd, std::string_view text) {
 
 std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::path& file,
                                                        std::string_view madeBy, std::string& why) {
-  // Not emptied yet: a run that never begins (no display) leaves an earlier
-  // recording of that name as it was.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
+  // Only a regular file or nothing: a FIFO would block for its reader, a
+  // device or a link's target is not ours to write. Not emptied yet: a run that
+  // never begins (no display) leaves an earlier recording of that name as it was.
+  struct stat there {};
+  why = ::lstat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode) ? kNotARegularFile : "";
+  const int fd =
+      why.empty()
+          ? ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666)
+          : -1;
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (why.empty()) {
+      // Something else came in its place since: ELOOP for a link, ENXIO for a FIFO.
+      why = fd >= 0 || errno == ELOOP || errno == ENXIO ? kNotARegularFile : std::strerror(errno);
+    }
+    if (fd >= 0) {
+      ::close(fd);
+    }
     return nullptr;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::unique_ptr<ScriptRecorder> recorder(new ScriptRecorder(fd));
   recorder->text_.append("# ").append(madeBy).append("\n");
-  struct stat status {};
-  recorder->waiting_ = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+  recorder->waiting_ = status.st_size > 0;
   // Anything else gets the comment line at once, which shows it can be written.
   if (!recorder->waiting_ && !recorder->Flush()) {
     why = recorder->why_;
@@ -67,6 +82,7 @@ void ScriptRecorder::Begin() {
     waiting_ = false;
     if (::ftruncate(fd_, 0) != 0) {
       why_ = std::strerror(errno);
+      cutBack_ = false;  // the earlier file is still there
     }
   }
   Flush();
@@ -103,6 +119,7 @@ void ScriptRecorder::Pass(int x, int y, bool leftDown, const std::vector<std::st
     }
   }
   ++run_;
+  ++passesNotWritten_;
 }
 
 void ScriptRecorder::Line(std::string_view line) {
@@ -128,6 +145,15 @@ bool ScriptRecorder::Flush() {
   }
   EndRun();
   why_ = WriteAll(fd_, text_);
+  if (why_.empty()) {
+    whole_ += static_cast<off_t>(text_.size());
+    passesWritten_ += passesNotWritten_;
+  } else if (::ftruncate(fd_, whole_) != 0) {
+    // A write cut short may have left part of a line, which the replay would
+    // refuse or, worse, read as another (`pass 25` cut to `pass 2`).
+    cutBack_ = false;
+  }
+  passesNotWritten_ = 0;
   text_.clear();
   return why_.empty();
 }

@@ -10,7 +10,12 @@
 // (`shot`, `movie`, `state`) go in between, after the passes so far.
 //
 // The text is kept and written out by Flush, always up to a whole pass, so a
-// run that is killed leaves a script that is valid up to its last flush.
+// run that is killed leaves a script that is valid up to its last flush. A
+// write that fails (a full disk, a file size limit) is cut back to the last
+// flush, so the file still replays up to a whole pass, and nothing is written
+// after it.
+
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -26,7 +31,8 @@ class ScriptRecorder {
  public:
   // Creates the file and writes the comment line through to it. A file that
   // already holds something is emptied only by Begin, so that a run that
-  // never begins loses nothing. Nothing, with why, when it cannot be written.
+  // never begins loses nothing. Nothing, with why, when it cannot be written
+  // or what is at the name is not a regular file.
   static std::unique_ptr<ScriptRecorder> Create(const std::filesystem::path& file,
                                                 std::string_view madeBy, std::string& why);
   ~ScriptRecorder();
@@ -49,9 +55,14 @@ class ScriptRecorder {
   void Line(std::string_view line);
 
   // Writes what was recorded up to the last pass. False once a write failed
-  // (why says why); nothing is written after that.
+  // (why says why); the file is cut back to what the flush before wrote, and
+  // nothing is written after that.
   bool Flush();
   const std::string& Why() const { return why_; }
+  // The passes the file holds whole, and whether a failed write was cut back
+  // off it (false when even that failed).
+  int64_t PassesWritten() const { return passesWritten_; }
+  bool CutBack() const { return cutBack_; }
 
  private:
   explicit ScriptRecorder(int fd) : fd_(fd) {}
@@ -64,6 +75,10 @@ class ScriptRecorder {
   bool leftDown_ = false;
   std::string why_;
   bool waiting_ = false;  // an earlier file of the name, kept until Begin
+  off_t whole_ = 0;       // the bytes written by the flushes that succeeded
+  int64_t passesWritten_ = 0;
+  int64_t passesNotWritten_ = 0;
+  bool cutBack_ = true;
 };
 
 }  // namespace fex

@@ -89,13 +89,19 @@ CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLin
   app.add_option("--scale", into.window.scale, "the window's starting scale, in whole pixels")
       ->check(CLI::Range(kMinimumScale, kMaximumScale))
       ->option_text("N (1 to 10)");
+  // `--record ""` names no file, as `--record=` does not.
+  const CLI::Validator kFileName(
+      [](const std::string& name) { return name.empty() ? std::string("no file name") : ""; },
+      "FILE");
   app.add_flag("--fullscreen", into.window.fullscreen, "start fullscreen");
   app.add_flag("--aspect", into.window.aspect,
                "show the screen at 4:3, each pixel 1.2 times as tall as wide");
   app.add_option("--record", into.record,
                  "write the run as it goes as a script fexos-replay runs again")
+      ->check(kFileName)
       ->option_text("FILE");
   app.add_option("--state", into.state, "write the final state as JSON at the end")
+      ->check(kFileName)
       ->option_text("FILE");
 
   try {

@@ -5,6 +5,7 @@
 // the passes the live session takes the window's screenshots and movies and
 // writes the recording (--record) and the final state (--state).
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <span>
@@ -25,7 +26,7 @@ namespace {
 
 constexpr int kNoDisplayExitCode = 1;
 constexpr int kDisplayLostExitCode = 1;
-constexpr int kUnwritableRecordingExitCode = 2;
+constexpr int kUnwritableOutputExitCode = 2;
 
 std::vector<fex::LiveRequest> LiveRequests(fex::SdlHost& host) {
   std::vector<fex::LiveRequest> requests;
@@ -48,6 +49,11 @@ std::vector<fex::LiveRequest> LiveRequests(fex::SdlHost& host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file size limit fails (EFBIG) and is reported as a full
+  // disk is, and a closed pipe on stdout fails its writes (EPIPE): neither
+  // ends the run without its shutdown and its files.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   const char* const* arguments = argv;
   fex::CommandLine commandLine;
   const fex::CommandLineVerdict verdict = fex::ReadCommandLine(
@@ -56,7 +62,7 @@ int main(int argc, char** argv) {
     return verdict.exitCode;
   }
 
-  // A recording that cannot be written is refused before anything shows.
+  // A recording or a final state that cannot be written is refused before anything shows.
   fex::LiveOptions live;
   live.record = commandLine.record;
   live.state = commandLine.state;
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
   const auto session = fex::LiveSession::Create(live, why);
   if (!session) {
     std::fprintf(stderr, "fexos: %s\n", why.c_str());
-    return kUnwritableRecordingExitCode;
+    return kUnwritableOutputExitCode;
   }
 
   fex::SdlHost host(commandLine.window);

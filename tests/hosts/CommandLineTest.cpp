@@ -139,6 +139,9 @@ TEST(CommandLine, AMistakeIsOneLineNamingItThenTheUsageAndExitCode2) {
       {{"--scale", "2", "--scale", "3"}, "fexos: --scale is given more than once"},
       {{"--record"}, "fexos: --record needs a file name"},
       {{"--fullscreen", "--state"}, "fexos: --state needs a file name"},
+      {{"--record="}, "fexos: --record needs a file name"},
+      {{"--record", ""}, "fexos: --record needs a file name"},
+      {{"--state", ""}, "fexos: --state needs a file name"},
   };
   for (const MistakeCase& c : cases) {
     const Outcome o = Read(c.arguments);

@@ -2,9 +2,11 @@
 // start-up line when its command line is wrong or there is no display.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,8 +35,8 @@ ProcessRun RunWithoutDisplay(const std::string& arguments) {
       std::filesystem::path(::testing::TempDir()) / ("fexos-process-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '" FEXOS_EXECUTABLE
-      "' " +
+      "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+      "'" FEXOS_EXECUTABLE "' " +
       arguments + " </dev/null >'" + (folder / "out").string() + "' 2>'" +
       (folder / "err").string() + "'";
   const int status = std::system(command.c_str());
@@ -65,6 +67,59 @@ TEST(FexosProcess, HelpNeedsNoDisplay) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.out.find("Usage: fexos"), std::string::npos);
   EXPECT_EQ(run.err, "");
+}
+
+// An output fexos could not write is refused in one line before anything
+// shows (no display is needed to see it), not found at the end of the run.
+TEST(FexosProcess, AnOutputItCouldNotWriteIsRefusedAtOnceWithExitCode2) {
+  const auto folder =
+      std::filesystem::path(::testing::TempDir()) / ("fexos-outputs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string fifo = (folder / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  const std::string missing = (folder / "missing" / "s.json").string();
+  const std::string same = (folder / "same").string();
+  const struct {
+    std::string arguments;
+    std::string line;
+  } cases[] = {
+      {"--record ''", "fexos: --record needs a file name"},
+      {"--state ''", "fexos: --state needs a file name"},
+      // With no reader, opening it would wait for ever.
+      {"--record " + fifo, "fexos: cannot write " + fifo + ": it is not a regular file"},
+      {"--state " + missing, "fexos: cannot write " + missing + ": No such file or directory"},
+      {"--record " + same + " --state " + same,
+       "fexos: --record and --state name the same file, " + same},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProcessRun run = RunWithoutDisplay(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.line);
+  }
+  EXPECT_FALSE(std::filesystem::exists(same));
+  std::filesystem::remove_all(folder);
+}
+
+// stdout a pipe whose reader has gone: the writes fail, the program goes on.
+TEST(FexosProcess, AClosedPipeOnStdoutDoesNotEndIt) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  close(ends[0]);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGPIPE, SIG_DFL);  // as a user's shell leaves it
+    dup2(ends[1], 1);
+    execl(FEXOS_EXECUTABLE, FEXOS_EXECUTABLE, "--help", nullptr);
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

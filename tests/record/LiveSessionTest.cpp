@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,7 +34,10 @@
 #include "pc/Platform.h"
 #include "script/ReplayScript.h"
 #include "tests/support/DecodedGif.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Unprivileged.h"
 #include "tools/replay/ReplayRunner.h"
 
 namespace fex {
@@ -210,6 +215,33 @@ class Recording : public ::testing::Test {
     return digests;
   }
 
+  // Runs a session live with options, every write after Create under a file
+  // size limit when one is given; what the session said.
+  static std::string RunLiveSaying(std::map<int, Input> inputs, const LiveOptions& options,
+                                   std::optional<rlim_t> limit = std::nullopt) {
+    auto pc = std::make_unique<LivePc>(std::move(inputs));
+    std::string why;
+    const auto session = LiveSession::Create(options, why);
+    EXPECT_NE(session, nullptr) << why;
+    if (!session) {
+      return why;
+    }
+    std::optional<testing::FileSizeLimit> held;
+    if (limit) {
+      held.emplace(*limit);
+    }
+    std::ostringstream log;
+    session->Begin(pc->shell, log);
+    bool goOn = pc->shell.StartUp();
+    session->StartedUp();
+    for (int pass = 0; goOn && pass < 1000; ++pass) {
+      goOn = pc->shell.RunPass();
+      session->AfterPass(pc->host.TakeRequests());
+    }
+    session->End(pc->shell.ShutDown());
+    return log.str();
+  }
+
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) {
@@ -371,6 +403,123 @@ TEST_F(Recording, TheProgramRefusesAnUnwritableRecordingBeforeAnythingShows) {
   EXPECT_EQ(FileText(out), "");
   EXPECT_EQ(FileText(err), "fexos: cannot write " + (dir_ / "missing" / "r.replay").string() +
                                ": No such file or directory\n");
+}
+
+// What is at the name of an output, or where it would go, is looked at before
+// anything shows: only a regular file or nothing is written, in a folder open
+// to writing, and never one file for two outputs (through a link as well).
+TEST_F(Recording, RefusesOutputsItCouldNotWriteBeforeAnythingShows) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::ofstream(dir_ / "theirs.json") << "theirs";
+  fs::create_symlink(dir_ / "theirs.json", dir_ / "link.json");
+  fs::create_directory(dir_ / "folder");
+  std::ofstream(dir_ / "old.replay") << "# old\n";
+  fs::create_hard_link(dir_ / "old.replay", dir_ / "hard.json");
+  fs::create_directory_symlink(dir_, dir_ / "here");
+  const std::string notRegular = ": it is not a regular file";
+  const struct {
+    fs::path record;
+    fs::path state;
+    std::string why;
+  } cases[] = {
+      {{},
+       dir_ / "missing" / "s.json",
+       "cannot write " + (dir_ / "missing" / "s.json").string() + ": No such file or directory"},
+      {{}, fifo, "cannot write " + fifo.string() + notRegular},
+      {{}, dir_ / "link.json", "cannot write " + (dir_ / "link.json").string() + notRegular},
+      {{}, dir_ / "folder", "cannot write " + (dir_ / "folder").string() + notRegular},
+      {{}, "/dev/null", "cannot write /dev/null" + notRegular},
+      {fifo, {}, "cannot write " + fifo.string() + notRegular},
+      {dir_ / "link.json", {}, "cannot write " + (dir_ / "link.json").string() + notRegular},
+      {"/dev/null", {}, "cannot write /dev/null" + notRegular},
+      {dir_ / "r", dir_ / "r", "--record and --state name the same file, " + (dir_ / "r").string()},
+      {dir_ / "r", dir_ / "folder" / ".." / "r",
+       "--record and --state name the same file, " + (dir_ / "folder" / ".." / "r").string()},
+      {dir_ / "old.replay", dir_ / "hard.json",
+       "--record and --state name the same file, " + (dir_ / "hard.json").string()},
+      {dir_ / "old.replay", dir_ / "here" / "old.replay",
+       "--record and --state name the same file, " + (dir_ / "here" / "old.replay").string()},
+  };
+  const std::vector<std::string> before = Files();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record.string() + " " + c.state.string());
+    std::string why;
+    EXPECT_EQ(LiveSession::Create({c.record, c.state, dir_}, why), nullptr);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(Files(), before);
+  }
+  EXPECT_EQ(FileText(dir_ / "theirs.json"), "theirs");
+  EXPECT_EQ(FileText(dir_ / "old.replay"), "# old\n");
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+
+  // A folder closed to writing, which binds only an ordinary user.
+  const testing::TempFolder open("fexos-live");
+  const fs::path closed = open.Root() / "closed";
+  fs::create_directory(closed);
+  fs::permissions(open.Root(), fs::perms::all);
+  fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  testing::ExpectAsOrdinaryUser([&closed] {
+    std::string why;
+    return LiveSession::Create({{}, closed / "s.json", closed}, why) == nullptr &&
+           why == "cannot write " + (closed / "s.json").string() + ": Permission denied";
+  });
+}
+
+// A full disk (here a file size limit) during the run: the recording is cut
+// back to its last whole pass and still replays, and says so; the final state
+// leaves the old file as it was; a movie and a screenshot leave nothing, not
+// even what they were written into beside their names.
+TEST_F(Recording, AFullDiskLeavesEveryFileWholeOrAsItWas) {
+  std::ofstream(dir_ / "live.json") << "the old state";
+  std::map<int, Input> inputs = ASession();
+  const std::string said =
+      RunLiveSaying(std::move(inputs), {dir_ / "run.replay", dir_ / "live.json", dir_}, 150);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"live.json", "run.replay"})) << said;
+  EXPECT_EQ(FileText(dir_ / "live.json"), "the old state");
+  const std::string recording = FileText(dir_ / "run.replay");
+  EXPECT_TRUE(ParseReplayScript(recording).errors.empty()) << recording;
+  for (const std::string& line : std::vector<std::string>{
+           "cannot write the movie " + (dir_ / "").string() + "fexos-",
+           "cannot write a screenshot to ",
+           "cannot write " + (dir_ / "live.json").string() + ": File too large",
+           "the recording stopped: cannot write " + (dir_ / "run.replay").string() +
+               ": File too large; it is cut back to its last whole pass, pass 0"}) {
+    EXPECT_NE(said.find("fexos: " + line), std::string::npos) << line << "\n" << said;
+  }
+}
+
+// A live movie is made beside its name and takes it only once it is whole,
+// so a run killed during it leaves no cut GIF under the name.
+TEST_F(Recording, AMovieTakesItsNameOnlyWhenWhole) {
+  std::map<int, Input> inputs;
+  inputs[3].requests = {LiveRequest::ToggleMovie};
+  inputs[9].keys = {std::string(kEscKey)};
+  auto pc = std::make_unique<LivePc>(std::move(inputs));
+  std::string why;
+  const auto session = LiveSession::Create({{}, {}, dir_}, why);
+  ASSERT_NE(session, nullptr) << why;
+  std::ostringstream log;
+  session->Begin(pc->shell, log);
+  ASSERT_TRUE(pc->shell.StartUp());
+  session->StartedUp();
+  bool goOn = true;
+  for (int pass = 0; goOn && pass < 100; ++pass) {
+    goOn = pc->shell.RunPass();
+    session->AfterPass(pc->host.TakeRequests());
+    if (pass == 5) {
+      const std::vector<std::string> during = Files();
+      ASSERT_EQ(during.size(), 1u);
+      EXPECT_EQ(during[0].rfind(".fexos-", 0), 0u) << during[0];
+    }
+  }
+  session->End(pc->shell.ShutDown());
+  const std::vector<std::string> after = Files();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].rfind("fexos-", 0), 0u) << after[0];
+  EXPECT_TRUE(ReadGif(dir_ / after[0]).has_value());
 }
 
 // Screenshots that cannot be written (no file may grow past 0 bytes) leave

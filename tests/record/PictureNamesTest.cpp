@@ -24,22 +24,20 @@ TEST(PictureNames, NamesTheLocalTimeAndCountsOnWhenTaken) {
   when.tm_min = 4;
   when.tm_sec = 5;
   std::string why;
-  EXPECT_EQ(ClaimPictureName(dir, when, "png", why), dir / "fexos-20260102-030405.png");
-  EXPECT_EQ(ClaimPictureName(dir, when, "png", why), dir / "fexos-20260102-030405-2.png");
+  EXPECT_EQ(FreePictureName(dir, when, "png", why), dir / "fexos-20260102-030405.png");
+  // Nothing is made under the name: it stays free until a picture is put there.
+  EXPECT_EQ(FreePictureName(dir, when, "png", why), dir / "fexos-20260102-030405.png");
+  // Taken by anything at all: a file, a folder, a link that leads nowhere.
+  std::ofstream(dir / "fexos-20260102-030405.png") << "theirs";
+  fs::create_directory(dir / "fexos-20260102-030405-2.png");
+  fs::create_symlink(dir / "nowhere", dir / "fexos-20260102-030405-3.png");
+  EXPECT_EQ(FreePictureName(dir, when, "png", why), dir / "fexos-20260102-030405-4.png");
   // A movie of the same second has a name of its own kind.
-  EXPECT_EQ(ClaimPictureName(dir, when, "gif", why), dir / "fexos-20260102-030405.gif");
-  // A file someone else left there is not overwritten.
-  std::ofstream(dir / "fexos-20260102-030405-3.png") << "theirs";
-  EXPECT_EQ(ClaimPictureName(dir, when, "png", why), dir / "fexos-20260102-030405-4.png");
-  std::ifstream theirs(dir / "fexos-20260102-030405-3.png");
-  std::string text;
-  theirs >> text;
-  EXPECT_EQ(text, "theirs");
-  // Each name was taken by creating its file.
-  EXPECT_TRUE(fs::exists(dir / "fexos-20260102-030405-2.png"));
+  EXPECT_EQ(FreePictureName(dir, when, "gif", why), dir / "fexos-20260102-030405.gif");
+  EXPECT_EQ(why, "");
 
-  EXPECT_EQ(ClaimPictureName(dir / "missing", when, "png", why), fs::path());
-  EXPECT_EQ(why, "No such file or directory");
+  EXPECT_EQ(FreePictureName(dir / "fexos-20260102-030405.png", when, "png", why), fs::path());
+  EXPECT_EQ(why, "Not a directory");
   fs::remove_all(dir);
 }
 

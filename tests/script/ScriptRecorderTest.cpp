@@ -4,6 +4,7 @@
 #include "script/ScriptRecorder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "script/ReplayScript.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
+#include "tests/support/TempFolder.h"
 
 namespace fex {
 namespace {
@@ -101,6 +104,41 @@ TEST_F(Recorder, AFlushWritesUpToTheLastPass) {
   EXPECT_EQ(FileText(file_), killed + "pass\nmouse 20 10\npass\n");
 }
 
+// A write cut short part way (a full disk, here a file size limit) would leave
+// part of a line, which the replay refuses (`m`) or reads as another (`pass 25`
+// cut to `pass 2`): the file is cut back to the last flush, and a flush that
+// could write again later writes nothing, which would leave passes out in the
+// middle.
+TEST_F(Recorder, AFailedWriteIsCutBackToTheLastWholePassAndNothingFollows) {
+  auto recorder = Create();
+  ASSERT_NE(recorder, nullptr);
+  recorder->StartedUp(7);
+  for (int i = 0; i < 25; ++i) {
+    recorder->Pass(10, 10, false, {});
+  }
+  ASSERT_TRUE(recorder->Flush());
+  const std::string whole = FileText(file_);
+  EXPECT_EQ(whole, "# made by a test\ntime 7\nmouse 10 10\npass 25\n");
+  for (int i = 0; i < 30; ++i) {
+    recorder->Pass(100 + i, 50, i % 2 == 0, {});
+  }
+  {
+    // Room for part of the next line only.
+    const testing::FileSizeLimit limit(whole.size() + 3);
+    EXPECT_FALSE(recorder->Flush());
+  }
+  EXPECT_EQ(recorder->Why(), "File too large");
+  EXPECT_TRUE(recorder->CutBack());
+  EXPECT_EQ(recorder->PassesWritten(), 25);
+  EXPECT_EQ(FileText(file_), whole);
+  // The disk has room again; the passes since are lost, so nothing more is written.
+  recorder->Pass(5, 5, false, {});
+  EXPECT_FALSE(recorder->Flush());
+  recorder.reset();
+  EXPECT_EQ(FileText(file_), whole);
+  EXPECT_TRUE(ParseReplayScript(whole).errors.empty());
+}
+
 TEST_F(Recorder, AnEarlierFileOfTheNameIsKeptUntilTheRunBegins) {
   const std::string earlier = "# an earlier recording\ntime 1\npass 70\n";
   for (const bool begun : {false, true}) {
@@ -126,15 +164,20 @@ TEST_F(Recorder, RefusesAFileItCannotWrite) {
   EXPECT_EQ(ScriptRecorder::Create(file_.parent_path() / "no-such-folder" / "r.replay", "x", why),
             nullptr);
   EXPECT_EQ(why, "No such file or directory");
-  why.clear();
-  EXPECT_EQ(ScriptRecorder::Create(file_.parent_path(), "x", why), nullptr);
-  EXPECT_EQ(why, "Is a directory");
-  if (fs::exists("/dev/full")) {
-    // It opens, but the comment line cannot be written.
+  // What is not a regular file is not written: a FIFO would block the run for
+  // its reader, a device or a link's target is not the recording's.
+  const testing::TempFolder folder("fexos-recorder");
+  const fs::path fifo = folder.Root() / "fifo";
+  const fs::path link = folder.Root() / "link";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  std::ofstream(folder.Root() / "target") << "theirs";
+  fs::create_symlink(folder.Root() / "target", link);
+  for (const fs::path& name : {folder.Root(), fifo, link, fs::path("/dev/full")}) {
     why.clear();
-    EXPECT_EQ(ScriptRecorder::Create("/dev/full", "x", why), nullptr);
-    EXPECT_EQ(why, "No space left on device");
+    EXPECT_EQ(ScriptRecorder::Create(name, "x", why), nullptr) << name;
+    EXPECT_EQ(why, "it is not a regular file") << name;
   }
+  EXPECT_EQ(FileText(folder.Root() / "target"), "theirs");
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -364,7 +367,8 @@ TEST_F(Replay, EndsAMovieLeftOpenWithTheScriptsPasses) {
 TEST_F(Replay, ReportsAMovieItCannotWriteAtItsLine) {
   EXPECT_EQ(Run("pass\nmovie @missing/m.gif\npass 3\nmovie end\nshot @seen.png\n"),
             kReplayWriteFailed);
-  EXPECT_EQ(errors_.str(), "test.replay:2: cannot write " + File("missing/m.gif").string() + "\n");
+  EXPECT_EQ(errors_.str(), "test.replay:2: cannot write " + File("missing/m.gif").string() +
+                               ": No such file or directory\n");
   EXPECT_TRUE(fs::exists(File("seen.png")));
 }
 
@@ -458,6 +462,87 @@ TEST_F(Replay, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadFile(File("movie.gif")), old);
   EXPECT_EQ(ReadFile(File("seen.png")), old);
   EXPECT_NE(ReadFile(File("console.txt")), old);
+}
+
+// Each written file replaces only a regular file or nothing: whatever else is
+// at the name (as root even a device) is left as it was, and the line says why.
+TEST_F(Replay, WritesOverNothingButARegularFile) {
+  ASSERT_EQ(mkfifo(File("fifo").c_str(), 0666), 0);
+  std::ofstream(File("theirs.png")) << "theirs";
+  fs::create_symlink(File("theirs.png"), File("link"));
+  fs::create_symlink(File("nowhere"), File("dangling"));
+  fs::create_directory(File("folder"));
+  std::vector<std::string> names{"fifo", "link", "dangling", "folder"};
+  // A device of our own, where the tests may make one.
+  if (mknod(File("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    names.push_back("null");
+  }
+  const std::vector<std::string> commands{"shot", "layer 0", "state", "console", "movie"};
+  for (const std::string& name : names) {
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(command + " " + name);
+      const bool movie = command == "movie";
+      EXPECT_EQ(Run("pass\n" + command + " @" + name + (movie ? "\npass\nmovie end\n" : "\n")),
+                kReplayWriteFailed);
+      EXPECT_EQ(errors_.str(), "test.replay:2: cannot write " + File(name).string() +
+                                   ": it is not a regular file\n");
+    }
+  }
+  EXPECT_EQ(fs::status(File("fifo")).type(), fs::file_type::fifo);
+  EXPECT_EQ(ReadFile(File("theirs.png")), "theirs");
+  EXPECT_TRUE(fs::is_symlink(File("link")));
+  EXPECT_TRUE(fs::is_symlink(File("dangling")));
+  EXPECT_TRUE(fs::is_directory(File("folder")));
+  EXPECT_TRUE(fs::is_empty(File("folder")));
+  if (names.back() == "null") {
+    EXPECT_EQ(fs::status(File("null")).type(), fs::file_type::character);
+  }
+  // And nothing was left beside them.
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})),
+            names.size() + 1);
+}
+
+// The new file beside is named briefly, so a name as long as the file system
+// takes (255 bytes) can be written too.
+TEST_F(Replay, WritesNamesAsLongAsTheFileSystemTakes) {
+  const std::string longest(255 - 5, 'n');
+  for (const std::string& name : {longest + ".json", longest + ".png", longest + ".gif"}) {
+    SCOPED_TRACE(name);
+    const std::string command = name.ends_with(".json")  ? "state"
+                                : name.ends_with(".png") ? "shot"
+                                                         : "movie";
+    EXPECT_EQ(Run("pass\n" + command + " @" + name + "\npass\n"), 0) << errors_.str();
+    EXPECT_TRUE(fs::is_regular_file(File(name)));
+  }
+}
+
+// Under a file size limit the program's writes fail with EFBIG, reported at
+// their lines as a full disk is, rather than the limit's signal ending it
+// with half its files written.
+TEST_F(Replay, TheProgramReportsAFileSizeLimitAsAFailedWrite) {
+  const fs::path script = File("run.replay");
+  std::ofstream(script) << "pass\nshot " << File("big.png").string() << "\nconsole "
+                        << File("small.txt").string() << "\n";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_DFL);  // as a user's shell leaves it
+    const rlimit limit{1024, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int err = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    dup2(err, 2);
+    execl(FEXOS_REPLAY, FEXOS_REPLAY, script.c_str(), nullptr);
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), kReplayWriteFailed);
+  EXPECT_EQ(ReadFile(File("stderr.txt")), script.string() + ":2: cannot write " +
+                                              File("big.png").string() + ": File too large\n");
+  // The run went on to the end.
+  EXPECT_NE(ReadFile(File("small.txt")), "");
+  EXPECT_FALSE(fs::exists(File("big.png")));
 }
 
 TEST_F(Replay, TheProgramRefusesAScriptItCannotRead) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "formats/FileReplace.h"
+
 namespace fex {
 
 std::string ReadScriptFile(const std::filesystem::path& file, std::string& text) {
@@ -48,39 +50,8 @@ std::string ReadScriptFile(const std::filesystem::path& file, std::string& text)
   return why;
 }
 
-std::filesystem::path NewFileBeside(const std::filesystem::path& file) {
-  // Beside the file, on the same file system, so that the rename is one step;
-  // O_EXCL keeps a file of someone else's from being used.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path temporary = file;
-    temporary += ".new-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      return temporary;
-    }
-    if (errno != EEXIST) {
-      break;
-    }
-  }
-  return {};
-}
-
-bool ReplaceFile(const std::filesystem::path& file,
-                 const std::function<bool(const std::filesystem::path&)>& write) {
-  const std::filesystem::path temporary = NewFileBeside(file);
-  if (temporary.empty()) {
-    return false;
-  }
-  if (write(temporary) && ::rename(temporary.c_str(), file.c_str()) == 0) {
-    return true;
-  }
-  ::unlink(temporary.c_str());
-  return false;
-}
-
-bool WriteTextFile(const std::filesystem::path& file, std::string_view text) {
-  return ReplaceFile(file, [text](const std::filesystem::path& temporary) {
+std::string WriteTextFile(const std::filesystem::path& file, std::string_view text) {
+  return WriteBeside(file, true, [text](const std::filesystem::path& temporary) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,18 +19,9 @@ inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
 // was read; otherwise why not, as "cannot read SCRIPT: <why>" says it.
 std::string ReadScriptFile(const std::filesystem::path& file, std::string& text);
 
-// A new, empty file of our own beside file, on the same file system, for a
-// rename to put in its place; empty when none could be made.
-std::filesystem::path NewFileBeside(const std::filesystem::path& file);
-
-// Writes the file through write, given a new file beside it, which then
-// replaces it: a write that fails (a full disk) leaves the old file whole and
-// no new one. False when the file could not be written.
-bool ReplaceFile(const std::filesystem::path& file,
-                 const std::function<bool(const std::filesystem::path&)>& write);
-
-// False when the file could not be written.
-bool WriteTextFile(const std::filesystem::path& file, std::string_view text);
+// Writes text into a new file beside file, which then replaces it
+// (formats/FileReplace.h). Empty, or why it could not be written.
+std::string WriteTextFile(const std::filesystem::path& file, std::string_view text);
 
 // The console's 25 rows, trailing spaces stripped, each ended by a line break.
 std::string ConsoleText(const RecordingConsole& console);

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <ostream>
 
+#include "formats/FileReplace.h"
 #include "formats/IndexedPng.h"
 #include "formats/StateJson.h"
 #include "pc/DataFolder.h"
@@ -19,8 +22,8 @@ namespace {
 static_assert(kMaxMovieScale == GifMovie::kMaxScale,
               "a `movie` line asks for any scale a movie takes");
 
-bool WritePicture(const std::filesystem::path& file, std::span<const uint8_t> layer) {
-  return ReplaceFile(file, [layer](const std::filesystem::path& temporary) {
+std::string WritePicture(const std::filesystem::path& file, std::span<const uint8_t> layer) {
+  return WriteBeside(file, true, [layer](const std::filesystem::path& temporary) {
     return WriteLayerPng(temporary, layer);
   });
 }
@@ -69,8 +72,8 @@ void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
       EndMovie(scriptName, errors);
       break;
     default:
-      if (!Write(command)) {
-        ReportUnwritable(command, scriptName, errors);
+      if (const std::string why = Write(command); !why.empty()) {
+        ReportUnwritable(command, why, scriptName, errors);
       }
       break;
   }
@@ -157,7 +160,7 @@ ReplayRunner::Picture ReplayRunner::SeenPicture(bool withPointer) const {
   return seen;
 }
 
-bool ReplayRunner::Write(const ReplayCommand& command) {
+std::string ReplayRunner::Write(const ReplayCommand& command) {
   switch (command.verb) {
     case ReplayVerb::Shot:
       return WritePicture(command.text, SeenPicture(command.withPointer));
@@ -168,17 +171,27 @@ bool ReplayRunner::Write(const ReplayCommand& command) {
     case ReplayVerb::Console:
       return WriteTextFile(command.text, ConsoleText(pc_.console));
     default:
-      return true;
+      return {};
   }
 }
 
 void ReplayRunner::StartMovie(const ReplayCommand& command, std::string_view scriptName,
                               std::ostream& errors) {
   movieCommand_ = command;
-  movieFile_ = NewFileBeside(command.text);
-  movie_ = movieFile_.empty() ? nullptr : GifMovie::Create(movieFile_, command.x);
+  std::string why = CannotReplace(command.text);
+  if (why.empty()) {
+    why = NewFileBeside(command.text, movieFile_);
+  }
+  if (why.empty()) {
+    errno = 0;
+    movie_ = GifMovie::Create(movieFile_, command.x);
+    if (!movie_) {
+      why = errno != 0 ? std::strerror(errno) : "it could not be begun";
+      ::unlink(movieFile_.c_str());
+    }
+  }
   if (!movie_) {
-    ReportUnwritable(movieCommand_, scriptName, errors);
+    ReportUnwritable(movieCommand_, why, scriptName, errors);
   }
 }
 
@@ -187,19 +200,26 @@ void ReplayRunner::EndMovie(std::string_view scriptName, std::ostream& errors) {
     return;
   }
   // Written beside the file and put in its place once whole, as the other files are.
-  const bool written =
-      movie_->Close() && ::rename(movieFile_.c_str(), movieCommand_.text.c_str()) == 0;
+  errno = 0;
+  const bool closed = movie_->Close();
+  const int error = errno;
   movie_.reset();
-  if (!written) {
+  std::string why;
+  if (closed) {
+    why = PutInPlace(movieFile_, movieCommand_.text, true);
+  } else {
     ::unlink(movieFile_.c_str());
-    ReportUnwritable(movieCommand_, scriptName, errors);
+    why = error != 0 ? std::strerror(error) : "it could not be written whole";
+  }
+  if (!why.empty()) {
+    ReportUnwritable(movieCommand_, why, scriptName, errors);
   }
 }
 
-void ReplayRunner::ReportUnwritable(const ReplayCommand& command, std::string_view scriptName,
-                                    std::ostream& errors) {
+void ReplayRunner::ReportUnwritable(const ReplayCommand& command, std::string_view why,
+                                    std::string_view scriptName, std::ostream& errors) {
   errors << PrintableText(scriptName) << ':' << command.line << ": cannot write "
-         << PrintableText(command.text) << '\n';
+         << PrintableText(command.text) << ": " << why << '\n';
   writeFailed_ = true;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,12 +55,13 @@ class ReplayRunner {
   void RunPasses(int32_t count);
   void ReportInput();
   void KeepFinalPictures();
-  bool Write(const ReplayCommand& command);
+  // Empty, or why the file could not be written.
+  std::string Write(const ReplayCommand& command);
   void StartMovie(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
   void EndMovie(std::string_view scriptName, std::ostream& errors);
-  // "<scriptName>:<line>: cannot write <file>", and the replay's exit code says so.
-  void ReportUnwritable(const ReplayCommand& command, std::string_view scriptName,
-                        std::ostream& errors);
+  // "<scriptName>:<line>: cannot write <file>: <why>", and the replay's exit code says so.
+  void ReportUnwritable(const ReplayCommand& command, std::string_view why,
+                        std::string_view scriptName, std::ostream& errors);
   Picture LayerPicture(int16_t layer) const;
   Picture KitLayer(int16_t layer) const;
   Picture SeenPicture(bool withPointer) const;

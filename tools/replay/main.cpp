@@ -2,6 +2,7 @@
 // and exits with the shell's exit code (2 for a script it does not understand
 // or cannot read).
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "tools/replay/ReplayRunner.h"
 
 int main(int argc, char** argv) {
+  // A file size limit fails the write (EFBIG), reported as any other failed
+  // write, rather than killing the run with its files half written.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc != 2) {
     std::cerr << "usage: fexos-replay SCRIPT\n";
     return fex::kReplayBadScript;
