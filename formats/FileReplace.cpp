@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace fex {
 
@@ -28,7 +29,7 @@ std::string RandomLetters() {
     // Without the kernel's randomness the name is only less private; O_EXCL
     // still keeps anyone else's file from being used.
     const auto seed = static_cast<unsigned long>(::getpid()) * 2654435761UL ^
-                      static_cast<unsigned long>(::time(nullptr));
+                      static_cast<unsigned long>(std::time(nullptr));
     for (int i = 0; i < kRandomLetters; ++i) {
       bytes[i] = static_cast<unsigned char>(seed >> (i * 4));
     }

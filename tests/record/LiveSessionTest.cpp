@@ -480,6 +480,9 @@ TEST_F(Recording, AFullDiskLeavesEveryFileWholeOrAsItWas) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"live.json", "run.replay"})) << said;
   EXPECT_EQ(FileText(dir_ / "live.json"), "the old state");
   const std::string recording = FileText(dir_ / "run.replay");
+  // Only the comment line had been written whole: no part of a line follows it.
+  EXPECT_EQ(recording.rfind("# Recorded by fexos --record on ", 0), 0u) << recording;
+  EXPECT_EQ(recording.find('\n'), recording.size() - 1) << recording;
   EXPECT_TRUE(ParseReplayScript(recording).errors.empty()) << recording;
   for (const std::string& line : std::vector<std::string>{
            "cannot write the movie " + (dir_ / "").string() + "fexos-",
