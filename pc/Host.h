@@ -25,8 +25,8 @@ class Host {
   Keyboard& Keys() { return keyboard_; }
 
   // Moves pending host input into Mouse() and Keys(). Called once a pass, as
-  // the pass's first step (Platform::TakePassInput); it never waits for input. A host with a real display
-  // holds the passes to its 70 Hz here, waiting for the next tick first.
+  // the pass's first step (Platform::TakePassInput); it never waits for input. A host with a real
+  // display holds the passes to its 70 Hz here, waiting for the next tick first.
   virtual void PollInput() = 0;
 
   // Graphics mode on and off. OpenDisplay is false when the host has no display.
