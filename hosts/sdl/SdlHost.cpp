@@ -15,10 +15,11 @@
 // run averages 70 passes a second whatever a pass costs, also while
 // minimized, when nothing is shown.
 //
-// Input goes the other way: host pointer position (in screen pixels) and left
-// button into the mouse driver, keys into the keyboard as DOS key texts; the
-// window's own keys (fullscreen, aspect, screenshot and movie) never reach the
-// shell; a screenshot or a movie is a request the program takes (TakeRequests). The close
+// Input goes the other way (WindowInput): host pointer position (in screen
+// pixels) and left button into the mouse driver, keys into the keyboard as DOS
+// key texts; the window's own keys (fullscreen and aspect, which WindowModes
+// keeps; screenshot and movie) never reach the shell; a screenshot or a movie
+// is a request the program takes (TakeRequests). The close
 // button becomes an Esc key; SIGINT, SIGTERM, SIGHUP (StopSignals) and the
 // window destroyed from outside (X11Watch) become a stop request, an Esc key
 // too that also ends a wait at once, so the shell's own shutdown runs.
@@ -41,9 +42,10 @@
 
 #include "hosts/sdl/PictureLayout.h"
 #include "hosts/sdl/PictureScaler.h"
-#include "hosts/sdl/SdlKeys.h"
 #include "hosts/sdl/StopSignals.h"
 #include "hosts/sdl/WindowIcon.h"
+#include "hosts/sdl/WindowInput.h"
+#include "hosts/sdl/WindowModes.h"
 #include "hosts/sdl/X11Watch.h"
 #include "pc/DisplayClock.h"
 #include "pc/Keyboard.h"
@@ -61,24 +63,8 @@ DisplayClock::Time Now() {
 }
 
 constexpr const char* kWindowTitle = "FEX OS V0.1";
-// Room left on the desktop for a window manager's frame and title bar.
-constexpr int kDecorationWidth = 16;
-constexpr int kDecorationHeight = 48;
-constexpr int kMinimumAutomaticScale = 2;
 // How often a retrace wait looks at input while it sleeps.
 constexpr std::chrono::milliseconds kWaitSlice{5};
-
-// The largest whole factor whose window fits the usable desktop, at least 2.
-int ChooseScale(bool aspect) {
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
-    return kMinimumAutomaticScale;
-  }
-  const AreaSize one = PictureSize(1, aspect);
-  const int across = (usable.w - kDecorationWidth) / one.width;
-  const int down = (usable.h - kDecorationHeight) / one.height;
-  return std::max(kMinimumAutomaticScale, std::min(across, down));
-}
 
 // The icon the window manager shows for the window.
 void SetIcon(SDL_Window* window) {
@@ -116,11 +102,11 @@ std::string NoDisplayLine() {
 
 }  // namespace
 
-struct SdlHost::Impl {
-  Impl(Host& hostRef, MouseDriver& mouseRef, Keyboard& keysRef, WindowOptions optionsValue)
-      : host(hostRef), mouse(mouseRef), keys(keysRef), options(optionsValue) {}
+struct SdlHost::Impl final : WindowInput::Window {
+  Impl(Host& hostRef, MouseDriver& mouseRef, Keyboard& keysRef, WindowOptions options)
+      : host(hostRef), mouse(mouseRef), modes(options), input(keysRef, mouseRef) {}
 
-  ~Impl() {
+  ~Impl() override {
     Close();
     // With the display lost, SDL's teardown would meet the dead connection
     // (on its second connection too, whose handler exits); with the window
@@ -138,16 +124,17 @@ struct SdlHost::Impl {
   void Pace();
   void Poll();
   void ReadSignals();
-  void ReadEvents();
-  void TakeWindowKey(WindowKey key);
-  void ReadPointer();
+  // What the window's events ask of it.
+  void Destroyed() override;
+  void ShownAgain() override;
+  void TakeKey(WindowKey key) override;
   void LayOutSurface(SDL_Surface* windowSurface);
   void ShowIfChanged();
 
   Host& host;
   MouseDriver& mouse;
-  Keyboard& keys;
-  WindowOptions options;
+  WindowModes modes;
+  WindowInput input;
   // Before SDL starts, so that its threads start with the signals blocked.
   StopSignals stopSignals;
   int stopsSeen = 0;
@@ -160,10 +147,6 @@ struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's; SDL owns it
   SDL_Surface* shadow = nullptr;   // ours, where the window's is not 32-bit
-  int windowScale = 1;             // the window's, kept while fullscreen
-  // The window as it was before fullscreen, to go back to.
-  AreaSize windowedSize;
-  bool windowedAspect = false;
   int areaWidth = 0;
   int areaHeight = 0;
   bool wholeArea = true;  // the next show sends the whole window, borders too
@@ -172,9 +155,6 @@ struct SdlHost::Impl {
   ShownFrame frame;
 
   const uint8_t* screen = nullptr;
-  bool pointerInside = true;
-  bool heldButton = false;
-  bool pressSeen = false;
   std::vector<Request> requests;
 };
 
@@ -211,28 +191,18 @@ bool SdlHost::Impl::Open() {
   if (!Connect()) {
     return false;
   }
-  windowScale = options.scale > 0 ? options.scale : ChooseScale(options.aspect);
-  const AreaSize size = PictureSize(windowScale, options.aspect);
-  uint32_t flags = SDL_WINDOW_RESIZABLE;
-  if (options.fullscreen) {
-    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  }
-  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            size.width, size.height, flags);
-  windowedSize = size;
-  windowedAspect = options.aspect;
+  window = modes.Create(kWindowTitle);
   if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     windowProblem = std::string("fexos: no window: ") + SDL_GetError();
     std::fprintf(stderr, "%s\n", windowProblem.c_str());
     Close();
     return false;
   }
-  const AreaSize smallest = PictureSize(1, options.aspect);
-  SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
+  modes.SetMinimumSize(window);
   SetIcon(window);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  pointerInside = SDL_GetMouseFocus() == window;
+  input.Opened(window);
   x11.Attach(window);
   gone = false;
   // The mode set leaves a black screen until the kit's first copy.
@@ -265,12 +235,12 @@ void SdlHost::Impl::Poll() {
   if (window == nullptr) {
     return;
   }
-  ReadEvents();
+  input.ReadEvents(x11, *this);
   if (x11.DisplayLost() && !gone) {
     gone = true;
     host.RequestStop();
   }
-  ReadPointer();
+  input.ReadPointer(window, areaWidth, areaHeight, scaler.Layout());
   ShowIfChanged();
 }
 
@@ -281,131 +251,32 @@ void SdlHost::Impl::ReadSignals() {
   }
 }
 
-void SdlHost::Impl::ReadEvents() {
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_SYSWMEVENT:
-        if (x11.WindowDestroyed(event)) {
-          gone = true;
-          host.RequestStop();
-        }
-        break;
-      case SDL_QUIT:
-        keys.Push(std::string(kEscKey));
-        break;
-      case SDL_KEYDOWN: {
-        const WindowKey windowKey = WindowKeyOf(event.key);
-        if (windowKey != WindowKey::None) {
-          if (event.key.repeat == 0) {
-            TakeWindowKey(windowKey);
-          }
-          break;
-        }
-        if (const auto keyText = ShellKeyText(event.key.keysym.scancode)) {
-          keys.Push(*keyText);
-        }
-        break;
-      }
-      case SDL_TEXTINPUT:
-        // Printable ASCII only: the keyboard hands out one byte per key.
-        for (const char* c = event.text.text; *c != '\0'; ++c) {
-          if (*c >= ' ' && *c <= '~') {
-            keys.Push(std::string(1, *c));
-          }
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT) {
-          pressSeen = true;
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_ENTER:
-            pointerInside = true;
-            break;
-          case SDL_WINDOWEVENT_LEAVE:
-            pointerInside = false;
-            break;
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN:
-            wholeArea = true;
-            frame.Forget();
-            break;
-          default:
-            break;
-        }
-        break;
-      default:
-        break;
-    }
-  }
+void SdlHost::Impl::Destroyed() {
+  gone = true;
+  host.RequestStop();
 }
 
-void SdlHost::Impl::TakeWindowKey(WindowKey key) {
+void SdlHost::Impl::ShownAgain() {
+  wholeArea = true;
+  frame.Forget();
+}
+
+void SdlHost::Impl::TakeKey(WindowKey key) {
   if (key == WindowKey::Screenshot || key == WindowKey::Movie) {
     // Taken after the pass, by the program around the shell; the picture as
     // shown has the pointer only where the window draws it.
-    const bool pointerDrawn = pointerInside || heldButton;
     requests.push_back(key == WindowKey::Movie ? Request::ToggleMovie
-                       : pointerDrawn          ? Request::Screenshot
+                       : input.PointerDrawn()  ? Request::Screenshot
                                                : Request::ScreenshotNoPointer);
     return;
   }
-  const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (key == WindowKey::Fullscreen) {
-    // Desktop fullscreen keeps the display's mode; leaving it gives the
-    // window back its place and the size it had, which the user may have
-    // dragged to any size. Only a change of aspect while fullscreen asks for
-    // the whole-scale size of the new aspect instead.
-    if (!fullscreen) {
-      SDL_GetWindowSize(window, &windowedSize.width, &windowedSize.height);
-      windowedAspect = options.aspect;
-    }
-    SDL_SetWindowFullscreen(window, fullscreen ? 0u : uint32_t{SDL_WINDOW_FULLSCREEN_DESKTOP});
-    if (fullscreen) {
-      const AreaSize size = options.aspect == windowedAspect
-                                ? windowedSize
-                                : PictureSize(windowScale, options.aspect);
-      SDL_SetWindowSize(window, size.width, size.height);
-    }
+    modes.ToggleFullscreen(window);
   } else {
-    options.aspect = !options.aspect;
-    const AreaSize smallest = PictureSize(1, options.aspect);
-    SDL_SetWindowMinimumSize(window, smallest.width, smallest.height);
-    if (!fullscreen) {
-      const AreaSize size = PictureSize(windowScale, options.aspect);
-      SDL_SetWindowSize(window, size.width, size.height);
-    }
+    modes.ToggleAspect(window);
   }
   // The next show finds the new size; until then the old layout stands.
   surface = nullptr;
-}
-
-void SdlHost::Impl::ReadPointer() {
-  int windowX = 0;
-  int windowY = 0;
-  const uint32_t buttons = SDL_GetMouseState(&windowX, &windowY);
-  // Window coordinates to the surface's pixels, where they differ (high DPI).
-  int windowWidth = 0;
-  int windowHeight = 0;
-  SDL_GetWindowSize(window, &windowWidth, &windowHeight);
-  if (windowWidth > 0 && windowHeight > 0 && areaWidth > 0) {
-    windowX = static_cast<int>(static_cast<long long>(windowX) * areaWidth / windowWidth);
-    windowY = static_cast<int>(static_cast<long long>(windowY) * areaHeight / windowHeight);
-  }
-  const ScreenPoint point = ScreenPointAt(scaler.Layout(), windowX, windowY);
-  // A press and release between two polls still counts as one pass with the
-  // button down; the release shows in the next poll.
-  const bool left = (buttons & SDL_BUTTON_LMASK) != 0 || pressSeen;
-  pressSeen = false;
-  // The pointer leaves the picture with the host's; a held button keeps it,
-  // as the window then still follows the host pointer.
-  heldButton = buttons != 0;
-  mouse.Report(static_cast<int16_t>(2 * point.x), static_cast<int16_t>(point.y), left);
 }
 
 // A new window size: the picture's place, black around, all of it sent next.
@@ -429,10 +300,8 @@ void SdlHost::Impl::LayOutSurface(SDL_Surface* windowSurface) {
   if (shadow != nullptr) {
     SDL_FillRect(shadow, nullptr, 0);
   }
-  scaler.SetLayout(FitPicture(areaWidth, areaHeight, options.aspect), options.aspect);
-  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0) {
-    windowScale = scaler.Layout().scale;
-  }
+  scaler.SetLayout(FitPicture(areaWidth, areaHeight, modes.Aspect()), modes.Aspect());
+  modes.NoteScale(window, scaler.Layout().scale);
   wholeArea = true;
   frame.Forget();
 }
@@ -451,9 +320,8 @@ void SdlHost::Impl::ShowIfChanged() {
   if (current != surface || current->w != areaWidth || current->h != areaHeight) {
     LayOutSurface(current);
   }
-  const bool pointerDrawn = pointerInside || heldButton;
   if (!frame.Update(std::span<const uint8_t, kLayerBytes>(screen, kLayerBytes), mouse,
-                    pointerDrawn)) {
+                    input.PointerDrawn())) {
     return;
   }
   SDL_Surface* target = shadow != nullptr ? shadow : surface;
