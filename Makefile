@@ -2,6 +2,8 @@
 # Both install what is missing (Debian packages), configure and build first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Our own builds treat warnings as errors; a plain cmake does not.
+WERROR = -DFEXOS_WERROR=ON
 
 .PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window fuzz soak clean
 .PHONY: web-deps web serve-web web-test bench-web deb
@@ -12,7 +14,7 @@ deps:
 	@tools/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+	@cmake -S . -B $(BUILD) $(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
 	  -DFEXOS_BENCHMARKS=ON >/dev/null
 
 build: configure
@@ -21,7 +23,7 @@ build: configure
 # Only what building and running the programs needs, and only the programs.
 run:
 	@tools/install-deps run
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+	@cmake -S . -B $(BUILD) $(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
 	  -DFEXOS_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bin/fexos
@@ -31,7 +33,7 @@ test: build
 
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan-test: deps
-	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
+	@cmake -S . -B build-asan $(WERROR) -DCMAKE_BUILD_TYPE=Debug -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
@@ -61,7 +63,7 @@ pictures: build
 # report, leak or timeout.
 FUZZ_SECONDS ?= 180
 fuzz: deps
-	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_FUZZ=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_FUZZ=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzz-script-parse fuzz-script-run fuzz-pointer-files
 	tools/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
@@ -70,12 +72,12 @@ fuzz: deps
 # SOAK_SEED=S repeats a soak; a fault leaves its replay script in build-soak/soak.
 SOAK_PASSES ?= 10000000
 soak: deps
-	@cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
+	@cmake -S . -B build-soak $(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-soak -j $(JOBS) --target fexos-soak fexos-replay
 	build-soak/bin/fexos-soak --passes $(SOAK_PASSES) --out build-soak/soak $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 clean:
-	rm -rf $(BUILD) build-asan $(WEB_BUILD) build-fuzz build-soak $(DEB_BUILD)
+	rm -rf $(BUILD) build-asan $(WEB_BUILD) build-fuzz build-soak build-types $(DEB_BUILD)
 
 # The window's CPU cost under Xvfb in four situations, beside its pass and present rates.
 bench-window: build
@@ -94,7 +96,7 @@ web-deps:
 
 web: web-deps configure
 	@cmake --build $(BUILD) -j $(JOBS) --target fexpc fexos_pointer_files
-	@emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	@emcmake cmake -S . -B $(WEB_BUILD) $(WERROR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DFEXOS_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 

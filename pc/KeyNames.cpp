@@ -75,7 +75,8 @@ std::optional<std::string> KeyNameForText(std::string_view text) {
     return std::string(text);
   }
   for (int number = 1; number <= 12; ++number) {
-    const std::string name = "f" + std::to_string(number);
+    // Appended rather than added up: GCC 12 at -O3 takes "f" + string for an overlapping copy.
+    const std::string name = std::string("f").append(std::to_string(number));
     if (FunctionKey(name) == text) {
       return name;
     }

@@ -38,9 +38,11 @@ std::vector<uint8_t> Table() {
 // The table between `before` and `after` bytes of filler.
 std::vector<uint8_t> Image(std::size_t before, const std::vector<uint8_t>& table,
                            std::size_t after) {
-  std::vector<uint8_t> image(before, 0xAA);
-  image.insert(image.end(), table.begin(), table.end());
-  image.insert(image.end(), after, 0x55);
+  // Sized once and filled in place: GCC 12 at -O3 misjudges the bounds of
+  // inserting into a vector that then grows (a false -Warray-bounds).
+  std::vector<uint8_t> image(before + table.size() + after, 0x55);
+  std::fill_n(image.begin(), before, uint8_t{0xAA});
+  std::copy(table.begin(), table.end(), image.begin() + static_cast<std::ptrdiff_t>(before));
   return image;
 }
 
