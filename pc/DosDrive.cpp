@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pc/FileErrorFromErrno.h"
+#include "pc/InsideLinks.h"
 #include "pc/OpenBeneath.h"
 
 namespace fex {
@@ -80,6 +82,23 @@ std::string FindEntry(int folder, std::string_view name) {
   return best;
 }
 
+// Opens the path beneath the drive's folder, each link on it replaced first
+// by what it points to when that is inside the drive: the open beneath would
+// refuse an absolute link, which the kernel reads from the host's root (and
+// any link, on a kernel without openat2). A link that leads out is left for
+// the open to refuse. relative then holds the path opened.
+int OpenFollowingInsideLinks(int root, const std::filesystem::path& rootPath, std::string& relative,
+                             int flags, DosDrive::HostOpen open) {
+  if (std::optional<std::string> resolved = LinksResolvedInside(root, rootPath, relative)) {
+    relative = std::move(*resolved);
+  }
+  return open(root, relative.c_str(), flags);
+}
+
+int OpenOnHost(int folder, const char* path, int flags) {
+  return OpenBeneath(folder, path, flags);
+}
+
 // How a folder on the way that could not be opened reads: one that is not
 // there (or is a file) is a missing path; one that leads outside the drive is
 // a refused access.
@@ -92,7 +111,8 @@ FileError FolderError(int error) {
 // the file can be created, and exists says which it was. Every folder on the
 // way is opened beneath the drive's folder, so the lookup itself never lists
 // a folder outside it.
-FileError Resolve(int root, std::string_view dosPath, std::string& relative, bool& exists) {
+FileError Resolve(int root, const std::filesystem::path& rootPath, std::string_view dosPath,
+                  std::string& relative, bool& exists) {
   if (dosPath.size() < 2 || dosPath[1] != ':' || Folded(dosPath[0]) != 'd') {
     return FileError::PathNotFound;
   }
@@ -130,16 +150,13 @@ FileError Resolve(int root, std::string_view dosPath, std::string& relative, boo
       return FileError::PathNotFound;
     }
     relative += found;
-    at.reset(OpenBeneath(root, relative.c_str(), O_RDONLY | O_DIRECTORY));
+    at.reset(
+        OpenFollowingInsideLinks(root, rootPath, relative, O_RDONLY | O_DIRECTORY, OpenOnHost));
     if (at.get() < 0) {
       return FolderError(errno);
     }
   }
   return FileError::PathNotFound;
-}
-
-int OpenOnHost(int folder, const char* path, int flags) {
-  return OpenBeneath(folder, path, flags);
 }
 
 // True when the descriptor is a regular file; a FIFO, socket, device or
@@ -260,7 +277,10 @@ void DosFile::Close() {
 }
 
 DosDrive::DosDrive(std::filesystem::path root, HostOpen hostOpen)
-    : root_(std::move(root)), hostOpen_(hostOpen != nullptr ? hostOpen : OpenOnHost) {}
+    : root_(std::move(root)), hostOpen_(hostOpen != nullptr ? hostOpen : OpenOnHost) {
+  std::error_code error;
+  absoluteRoot_ = std::filesystem::absolute(root_, error);
+}
 
 FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file) {
   file.Close();
@@ -270,7 +290,7 @@ FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file)
   }
   std::string relative;
   bool exists = false;
-  if (const FileError error = Resolve(root.get(), dosPath, relative, exists);
+  if (const FileError error = Resolve(root.get(), absoluteRoot_, dosPath, relative, exists);
       error != FileError::None) {
     return error;
   }
@@ -278,7 +298,8 @@ FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file)
   // that opening a device has no effect on it; the check after the open
   // covers a file swapped in between.
   if (exists) {
-    const int probe = hostOpen_(root.get(), relative.c_str(), O_PATH);
+    const int probe =
+        OpenFollowingInsideLinks(root.get(), absoluteRoot_, relative, O_PATH, hostOpen_);
     if (probe >= 0) {
       if (!KeepIfRegular(probe)) {
         return FileError::AccessError;
@@ -303,7 +324,7 @@ FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file)
       flags |= O_RDONLY;
       break;
   }
-  const int fd = hostOpen_(root.get(), relative.c_str(), flags);
+  const int fd = OpenFollowingInsideLinks(root.get(), absoluteRoot_, relative, flags, hostOpen_);
   if (fd < 0) {
     return FileErrorFromOpenErrno(errno, exists);
   }

@@ -36,7 +36,8 @@ class DosFile {
 
 // Drive D: of the emulated PC, a host folder. DOS paths ("d:\dqb\fex\x.cur")
 // resolve inside it, each name matched case-insensitively; nothing resolves
-// outside it, through symbolic links neither. Only regular files open: a
+// outside it, through symbolic links neither. A link that stays inside is
+// followed, relative or absolute (naming the folder by its full path). Only regular files open: a
 // FIFO, socket, device or folder bearing the name is an access error at once,
 // never a wait.
 class DosDrive {
@@ -57,6 +58,7 @@ class DosDrive {
 
  private:
   std::filesystem::path root_;
+  std::filesystem::path absoluteRoot_;  // where an absolute link inside must point
   HostOpen hostOpen_;
 };
 

@@ -258,7 +258,16 @@ void MakeSocket(const fs::path& path) {
 }
 
 // What stands in place of hand.cur, or of the cursors folder, in each case.
-enum class BadFile { Fifo, Socket, Folder, DanglingLinkOut, LinkOutToFile, FolderLinkedOut };
+enum class BadFile {
+  Fifo,
+  Socket,
+  Folder,
+  DanglingLinkOut,
+  LinkOutToFile,
+  FolderLinkedOut,
+  AbsoluteLinkClimbingOut,
+  RelativeLinkClimbingOut,
+};
 
 // A drive beside a folder of its own that stands for the rest of the host,
 // which nothing done on the drive may reach.
@@ -297,6 +306,13 @@ class DosDriveOutsideTest : public DosDriveTest {
         fs::remove_all(cursors);
         fs::create_directory_symlink(outside, cursors);
         break;
+      case BadFile::AbsoluteLinkClimbingOut:
+        // Begins with the drive's own path, then leaves it.
+        fs::create_symlink(root / "dqb" / ".." / ".." / outside.filename() / "victim", hand);
+        break;
+      case BadFile::RelativeLinkClimbingOut:
+        fs::create_symlink(fs::path("../../../..") / outside.filename() / "victim", hand);
+        break;
     }
   }
   // The outside folder as it was made: the victim alone, unchanged.
@@ -324,6 +340,8 @@ TEST_F(DosDriveOutsideTest, WhatIsNoRegularFileInsideTheDriveFailsAtOnceAsAnAcce
       {BadFile::DanglingLinkOut, "dangling link to a file outside"},
       {BadFile::LinkOutToFile, "link to a file outside"},
       {BadFile::FolderLinkedOut, "cursors folder linked outside"},
+      {BadFile::AbsoluteLinkClimbingOut, "absolute link through the drive to outside"},
+      {BadFile::RelativeLinkClimbingOut, "relative link climbing out"},
   };
   const OpenMode modes[] = {OpenMode::ReadWrite, OpenMode::WriteOnly, OpenMode::ReadOnly};
   for (const auto& k : kinds) {
@@ -345,21 +363,62 @@ TEST_F(DosDriveOutsideTest, WhatIsNoRegularFileInsideTheDriveFailsAtOnceAsAnAcce
   }
 }
 
+int OpenByWalk(int folder, const char* path, int flags) {
+  return OpenBeneathByWalk(folder, path, flags);
+}
+
+// Relative links, and absolute ones that name a place inside the drive by its
+// full path, as made with `ln -s "$PWD/..."`; also on a kernel without
+// openat2, whose walk refuses every link it meets.
 TEST_F(DosDriveOutsideTest, LinksThatStayInsideTheDriveAreFollowed) {
   fs::create_directory(root / "shared");
   Write(root / "shared" / "hand.cur", "hand");
-  fs::create_symlink("../../../shared/hand.cur", cursors / "hand.cur");
-  fs::create_directory_symlink("../shared", root / "dqb" / "pointers");
+  struct Case {
+    const char* what;
+    fs::path link;    // made in the cursors folder as hand.cur
+    fs::path folder;  // made as dqb/pointers
+  };
+  const std::vector<Case> cases{
+      {"relative", "../../../shared/hand.cur", "../shared"},
+      {"absolute", root / "shared" / "hand.cur", root / "shared"},
+      {"absolute, through a relative one", root / "dqb" / "pointers" / "hand.cur", "../shared"},
+      {"absolute, with .. inside", root / "dqb" / ".." / "shared" / "hand.cur", root / "shared"},
+  };
+  for (const Case& c : cases) {
+    for (const DosDrive::HostOpen open : {DosDrive::HostOpen{nullptr}, &OpenByWalk}) {
+      SCOPED_TRACE(std::string(c.what) + (open == nullptr ? "" : ", by the walk"));
+      fs::remove(cursors / "hand.cur");
+      fs::remove(root / "dqb" / "pointers");
+      fs::create_symlink(c.link, cursors / "hand.cur");
+      fs::create_directory_symlink(c.folder, root / "dqb" / "pointers");
+      DosDrive drive(root, open);
+      for (const char* path : {"d:\\dqb\\fex\\cursors\\hand.cur", "d:\\dqb\\pointers\\HAND.CUR"}) {
+        DosFile file;
+        ASSERT_EQ(drive.Open(path, OpenMode::ReadWrite, file), FileError::None) << path;
+        std::array<uint8_t, 8> bytes{};
+        std::size_t count = 0;
+        ASSERT_EQ(file.Read(bytes, count), FileError::None);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)),
+                  "hand")
+            << path;
+      }
+    }
+  }
+  // A dangling link inside, relative or absolute, creates its file inside.
   FileError error = FileError::None;
-  EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\hand.cur", OpenMode::ReadWrite, error), "hand");
-  EXPECT_EQ(error, FileError::None);
-  EXPECT_EQ(Contents("d:\\dqb\\pointers\\HAND.CUR", OpenMode::ReadWrite, error), "hand");
-  EXPECT_EQ(error, FileError::None);
-  // A dangling link inside creates its file inside.
   fs::create_symlink("../../../shared/new.cur", cursors / "new.cur");
+  fs::create_symlink(root / "shared" / "other.cur", cursors / "other.cur");
   EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\new.cur", OpenMode::ReadWrite, error), "");
   EXPECT_EQ(error, FileError::None);
+  EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\other.cur", OpenMode::ReadWrite, error), "");
+  EXPECT_EQ(error, FileError::None);
   EXPECT_TRUE(fs::is_regular_file(root / "shared" / "new.cur"));
+  EXPECT_TRUE(fs::is_regular_file(root / "shared" / "other.cur"));
+  // A loop of links is refused, not followed for ever.
+  fs::create_symlink(root / "dqb" / "fex" / "cursors" / "b.cur", cursors / "a.cur");
+  fs::create_symlink("a.cur", cursors / "b.cur");
+  EXPECT_EQ(Contents("d:\\dqb\\fex\\cursors\\a.cur", OpenMode::ReadOnly, error), "");
+  EXPECT_EQ(error, FileError::AccessError);
   ExpectOutsideUntouched();
 }
 
