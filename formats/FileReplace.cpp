@@ -105,7 +105,15 @@ std::string WriteBeside(const std::filesystem::path& file, bool replace,
     return why;
   }
   errno = 0;
-  if (!write(temporary)) {
+  bool written = false;
+  try {
+    written = write(temporary);
+  } catch (...) {
+    // Out of memory half way: nothing is left beside the file either.
+    ::unlink(temporary.c_str());
+    throw;
+  }
+  if (!written) {
     const int error = errno;
     ::unlink(temporary.c_str());
     return error != 0 ? ErrnoText(error) : "it could not be written whole";

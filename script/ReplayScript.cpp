@@ -12,6 +12,24 @@ namespace {
 
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kHighestLayer = kMaxOffscreenLayers;
+// An unknown word is echoed up to this many bytes: enough to recognise it, and
+// a word of megabytes does not become a message of megabytes.
+constexpr std::size_t kEchoedWordBytes = 40;
+// What some editors put at the start of a UTF-8 file.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
+
+// The word, or its first kEchoedWordBytes bytes (not cutting a UTF-8
+// character) and "...".
+std::string Echoed(std::string_view word) {
+  if (word.size() <= kEchoedWordBytes) {
+    return std::string(word);
+  }
+  std::size_t cut = kEchoedWordBytes;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xc0u) == 0x80u) {
+    --cut;
+  }
+  return std::string(word.substr(0, cut)).append("...");
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
   if (const auto hash = line.find('#'); hash != std::string_view::npos) {
@@ -28,14 +46,24 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-std::optional<int32_t> Number(std::string_view word, int32_t lowest, int32_t highest) {
+// A number a line takes, or none. Not a std::optional: GCC 12 at -Os takes an
+// optional's value, read after its check, for maybe uninitialized.
+struct Taken {
+  bool taken = false;
+  int32_t value = 0;
+  explicit operator bool() const { return taken; }
+  int32_t operator*() const { return value; }
+};
+constexpr Taken kNotTaken{};
+
+Taken Number(std::string_view word, int32_t lowest, int32_t highest) {
   int64_t value = 0;
   const char* end = word.data() + word.size();
   const auto [last, error] = std::from_chars(word.data(), end, value);
   if (error != std::errc{} || last != end || value < lowest || value > highest) {
-    return std::nullopt;
+    return kNotTaken;
   }
-  return static_cast<int32_t>(value);
+  return {true, static_cast<int32_t>(value)};
 }
 
 // Parses one line's words into the script, or says what is wrong with them.
@@ -79,7 +107,7 @@ class LineParser {
     if (verb == "state" || verb == "console") {
       return File(verb == "state" ? ReplayVerb::State : ReplayVerb::Console);
     }
-    return std::string("unknown command `").append(verb).append("`");
+    return std::string("unknown command `").append(Echoed(verb)).append("`");
   }
 
  private:
@@ -111,7 +139,7 @@ class LineParser {
   }
 
   std::string Time() {
-    const auto seconds = args_.size() == 1 ? Number(args_[0], 0, kSecondsPerDay - 1) : std::nullopt;
+    const auto seconds = args_.size() == 1 ? Number(args_[0], 0, kSecondsPerDay - 1) : kNotTaken;
     if (!seconds) {
       return "`time S` needs S from 0 to 86399";
     }
@@ -130,10 +158,10 @@ class LineParser {
   std::string Mouse() {
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-    const auto x = args_.size() == 2 ? Number(args_[0], kMin, kMax) : std::nullopt;
-    const auto y = args_.size() == 2 ? Number(args_[1], kMin, kMax) : std::nullopt;
+    const auto x = args_.size() == 2 ? Number(args_[0], kMin, kMax) : kNotTaken;
+    const auto y = args_.size() == 2 ? Number(args_[1], kMin, kMax) : kNotTaken;
     if (!x || !y) {
-      return "`mouse X Y` needs two whole numbers";
+      return "`mouse X Y` needs two whole numbers from -2147483648 to 2147483647";
     }
     ReplayCommand& command = Add(ReplayVerb::Mouse);
     command.x = *x;
@@ -160,12 +188,12 @@ class LineParser {
   }
 
   std::string Pass() {
-    const auto count = args_.empty() ? std::optional<int32_t>(1)
+    const auto count = args_.empty() ? Taken{true, 1}
                        : args_.size() == 1
                            ? Number(args_[0], 0, std::numeric_limits<int32_t>::max())
-                           : std::nullopt;
+                           : kNotTaken;
     if (!count) {
-      return "`pass [N]` needs N of 0 or more";
+      return "`pass [N]` needs N from 0 to 2147483647";
     }
     Add(ReplayVerb::Pass).x = *count;
     return {};
@@ -184,7 +212,7 @@ class LineParser {
   }
 
   std::string Layer() {
-    const auto layer = args_.size() == 2 ? Number(args_[0], 0, kHighestLayer) : std::nullopt;
+    const auto layer = args_.size() == 2 ? Number(args_[0], 0, kHighestLayer) : kNotTaken;
     if (!layer) {
       return "`layer N FILE` needs N from 0 to 33 and a file";
     }
@@ -209,14 +237,14 @@ class LineParser {
       return std::string(kUsage);
     }
     bool withPointer = true;
-    std::optional<int32_t> scale = 1;
+    Taken scale{true, 1};
     for (std::size_t i = 1; i < args_.size() && scale; ++i) {
       if (args_[i] == "nopointer" && withPointer) {
         withPointer = false;
       } else if (args_[i] == "scale" && i + 1 < args_.size()) {
         scale = Number(args_[++i], 1, kMaxMovieScale);
       } else {
-        scale = std::nullopt;
+        scale = kNotTaken;
       }
     }
     if (!scale) {
@@ -257,6 +285,9 @@ ReplayScript ParseReplayScript(std::string_view text,
   bool passSeen = false;
   bool movieOpen = false;
   int64_t line = 0;
+  if (text.starts_with(kByteOrderMark)) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   auto refuse = [&](std::string problem) {
     if (script.errors.size() < kMaxKeptErrors) {
       script.errors.push_back({line, std::move(problem)});

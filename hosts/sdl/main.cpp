@@ -1,13 +1,15 @@
 // fexos: the desktop in a real window. The shell itself is started without
 // arguments, as from the DOS prompt; the options are the window's. Ends with
 // Esc (or the window's close button, Ctrl+C, SIGTERM, SIGHUP, the window
-// destroyed from outside), exit code 0; when the display is lost, 1. Between
+// destroyed from outside), exit code 0; when the display is lost, 1, as when
+// memory runs out (one line, the terminal back as it was). Between
 // the passes the live session takes the window's screenshots and movies and
 // writes the recording (--record) and the final state (--state).
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@
 namespace {
 
 constexpr int kNoDisplayExitCode = 1;
+constexpr int kNoDriveDExitCode = 1;
+constexpr int kOutOfMemoryExitCode = 1;
 constexpr int kDisplayLostExitCode = 1;
 constexpr int kUnwritableOutputExitCode = 2;
 
@@ -46,20 +50,20 @@ std::vector<fex::LiveRequest> LiveRequests(fex::SdlHost& host) {
   return requests;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  // A write past a file size limit fails (EFBIG) and is reported as a full
-  // disk is, and a closed pipe on stdout fails its writes (EPIPE): neither
-  // ends the run without its shutdown and its files.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
+int RunFexos(int argc, char** argv) {
   const char* const* arguments = argv;
   fex::CommandLine commandLine;
   const fex::CommandLineVerdict verdict = fex::ReadCommandLine(
       std::span(arguments, static_cast<std::size_t>(argc)), commandLine, std::cout, std::cerr);
   if (!verdict.run) {
     return verdict.exitCode;
+  }
+  // Never a folder of the working directory's in its place.
+  const auto driveD = fex::ShippedDriveD();
+  if (!driveD) {
+    std::fprintf(stderr, "fexos: %.*s\n", static_cast<int>(fex::kNoShippedDriveD.size()),
+                 fex::kNoShippedDriveD.data());
+    return kNoDriveDExitCode;
   }
 
   // A recording or a final state that cannot be written is refused before anything shows.
@@ -81,7 +85,7 @@ int main(int argc, char** argv) {
   }
   fex::Kit kit(host);
   fex::TerminalConsole console;
-  fex::DosDrive drive(fex::ShippedDriveD());
+  fex::DosDrive drive(*driveD);
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
   const int exitCode = session->Run(
@@ -104,4 +108,22 @@ int main(int argc, char** argv) {
   // So is the fatal line of a run that failed.
   console.SayAgain(stderr, exitCode != 0);
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A write past a file size limit fails (EFBIG) and is reported as a full
+  // disk is, and a closed pipe on stdout fails its writes (EPIPE): neither
+  // ends the run without its shutdown and its files.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return RunFexos(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // What was made is gone by now: the window closed, the terminal back on
+    // its own screen, the recording written up to its last whole pass.
+    std::fputs("fexos: out of memory\n", stderr);
+    return kOutOfMemoryExitCode;
+  }
 }

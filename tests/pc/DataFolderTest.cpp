@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace fex {
 namespace {
@@ -16,8 +17,9 @@ namespace fs = std::filesystem;
 const fs::path kBuiltDriveD = fs::weakly_canonical(FEXOS_TEST_DRIVE_D_DIR);
 
 TEST(DataFolderTest, FindsTheBuildTreesDriveDBesideTheExecutable) {
-  EXPECT_EQ(ShippedDriveD(), kBuiltDriveD);
-  EXPECT_TRUE(ShippedDriveD().is_absolute());
+  ASSERT_TRUE(ShippedDriveD().has_value());
+  EXPECT_EQ(*ShippedDriveD(), kBuiltDriveD);
+  EXPECT_TRUE(ShippedDriveD()->is_absolute());
 }
 
 TEST(DataFolderTest, IgnoresTheWorkingDirectoryAndTheEnvironment) {
@@ -26,11 +28,21 @@ TEST(DataFolderTest, IgnoresTheWorkingDirectoryAndTheEnvironment) {
   ASSERT_EQ(chdir(elsewhere.c_str()), 0);
   setenv("PWD", elsewhere.c_str(), 1);
 
-  const fs::path found = ShippedDriveD();
+  const std::optional<fs::path> found = ShippedDriveD();
 
   ASSERT_EQ(chdir(before.c_str()), 0);
   setenv("PWD", before.c_str(), 1);
   EXPECT_EQ(found, kBuiltDriveD);
+}
+
+// Without /proc the executable cannot be found; no folder is made up from the
+// working directory instead.
+TEST(DataFolderTest, WithoutTheLinkToTheExecutableFindsNothing) {
+  const fs::path before = fs::current_path();
+  ASSERT_EQ(chdir(fs::path(kBuiltDriveD / ".." / ".." / ".." / "bin").c_str()), 0);
+  const std::optional<fs::path> found = ShippedDriveD("/no-proc/self/exe");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+  EXPECT_EQ(found, std::nullopt) << *found;
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ struct LivePc {
   ScriptedHost host;
   Kit kit{host};
   RecordingConsole console;
-  DosDrive drive{ShippedDriveD()};
+  DosDrive drive{ShippedDriveD().value()};
   Platform platform{host, kit, console, drive};
   Shell shell{platform};
 };

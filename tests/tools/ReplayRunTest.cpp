@@ -392,6 +392,7 @@ TEST_F(Replay, RefusesScriptsThatWouldMisleadTheHostOrTheTerminal) {
     const char* what;
     std::string script;
     std::string error;  // the first error line, after "test.replay:"
+    int exitCode = kReplayBadScript;
   };
   const std::vector<Case> cases{
       // The NUL would cut the file name to a.json and write it.
@@ -402,14 +403,36 @@ TEST_F(Replay, RefusesScriptsThatWouldMisleadTheHostOrTheTerminal) {
       {"an escape sequence in an unknown command", "\x1b]0;owned\x07\n",
        "1: unknown command `\\x1b]0;owned\\x07`"},
       {"a backspace in a bad key", "key \b\b\bok\n", "1: `key` takes"},
+      // C1 controls, as UTF-8 and as the bare byte, act as ESC [ on some terminals.
+      {"a C1 control in an unknown command",
+       "\xc2\x9b"
+       "31m\n",
+       "1: unknown command `\\xc2\\x9b31m`"},
+      {"a bare C1 byte in an unknown command",
+       "\x9b"
+       "2J\n",
+       "1: unknown command `\\x9b2J`"},
+      {"bytes that are not UTF-8",
+       "\xff\xc0\xaf\xed\xa0\x80"
+       "a\xe2\x82\n",
+       "1: unknown command `\\xff\\xc0\\xaf\\xed\\xa0\\x80a\\xe2\\x82`"},
+      {"a C1 control in a file it cannot write",
+       "pass\nstate @missing/\xc2\x9b"
+       "2J\n",
+       "2: cannot write " + File("missing/").string() + "\\xc2\\x9b2J", kReplayWriteFailed},
+      {"UTF-8 text is kept", "saut\xc3\xa9\n", "1: unknown command `saut\xc3\xa9`"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Run(c.script), kReplayBadScript);
+    EXPECT_EQ(Run(c.script), c.exitCode);
     const std::string errors = errors_.str();
     EXPECT_EQ(errors.rfind("test.replay:" + c.error, 0), 0u) << errors;
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](char b) { return b != '\n' && (b < ' ' || b == '\x7f'); }),
+                            [](char b) {
+                              const auto byte = static_cast<unsigned char>(b);
+                              return b != '\n' && (byte < 0x20 || byte == 0x7f || byte == 0x9b ||
+                                                   byte == 0xff || byte == 0xc0);
+                            }),
               0)
         << errors;
     EXPECT_FALSE(fs::exists(File("a.json")));
@@ -568,6 +591,61 @@ TEST_F(Replay, TheProgramRefusesAScriptItCannotRead) {
               "fexos-replay: cannot read " + c.script.string() + ": " + c.why + "\n");
   }
 }
+
+// Under an address-space limit the program runs out of memory somewhere on
+// its way (at start, in the shell, while a file is written): wherever it is,
+// one line and exit code 1, and the files it was to replace as they were.
+// The sanitizers' own reservations do not fit under such a limit.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FEXOS_TEST_SANITIZED
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(FEXOS_TEST_SANITIZED)
+TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
+  const fs::path script = File("run.replay");
+  std::ofstream(script) << "pass 5\nstate " << File("state.json").string() << "\nshot "
+                        << File("seen.png").string() << "\nmovie " << File("m.gif").string()
+                        << "\npass 50\nmovie end\n";
+  int outOfMemory = 0;
+  for (int megabytes = 7; megabytes <= 24; ++megabytes) {
+    SCOPED_TRACE(megabytes);
+    for (const char* name : {"state.json", "seen.png", "m.gif"}) {
+      std::ofstream(File(name), std::ios::binary) << "old";
+    }
+    const std::string command = "prlimit --as=" + std::to_string(megabytes * 1'000'000) + " " +
+                                FEXOS_REPLAY + " " + script.string() + " 2>" +
+                                File("stderr.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string said = ReadFile(File("stderr.txt"));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"m.gif", "run.replay", "seen.png", "state.json",
+                                               "stderr.txt"}));
+    if (WEXITSTATUS(status) == 127) {
+      continue;  // too little even to load the program's libraries
+    }
+    if (WEXITSTATUS(status) == 0) {
+      EXPECT_EQ(said, "");
+      EXPECT_TRUE(ReadGif(File("m.gif")).has_value());
+      continue;
+    }
+    ++outOfMemory;
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(said, "fexos-replay: out of memory\n");
+    // Each file is the old one or written whole.
+    EXPECT_TRUE(ReadFile(File("state.json")) == "old" ||
+                json::accept(ReadFile(File("state.json"))));
+    EXPECT_TRUE(ReadFile(File("seen.png")) == "old" || ReadIndexedPng(File("seen.png")));
+    EXPECT_TRUE(ReadFile(File("m.gif")) == "old" || ReadGif(File("m.gif")));
+  }
+  EXPECT_GT(outOfMemory, 0);
+}
+#endif
 
 TEST_F(Replay, TheProgramExitsWithTheShellsCode) {
   struct Case {

@@ -28,8 +28,11 @@ std::string WritePicture(const std::filesystem::path& file, std::span<const uint
   });
 }
 
+// RunReplayScript has refused a script that needs the shipped drive D: where
+// it cannot be found; a runner made without it fails its start-up.
 std::filesystem::path DriveRoot(const ReplaySetup& setup) {
-  return setup.dataDir.empty() ? ShippedDriveD() : std::filesystem::path(setup.dataDir);
+  return setup.dataDir.empty() ? ShippedDriveD().value_or(std::filesystem::path())
+                               : std::filesystem::path(setup.dataDir);
 }
 
 }  // namespace
@@ -37,6 +40,15 @@ std::filesystem::path DriveRoot(const ReplaySetup& setup) {
 ReplayRunner::ReplayRunner(const ReplaySetup& setup)
     : pc_(DriveRoot(setup), setup.machine), shell_(pc_.platform) {
   pc_.host.SetTimeOfDay(setup.timeOfDay);
+}
+
+ReplayRunner::~ReplayRunner() {
+  // Only when the run ended early (out of memory): the movie's new file goes,
+  // and the file it was to replace stays as it was.
+  if (movie_) {
+    movie_.reset();
+    ::unlink(movieFile_.c_str());
+  }
 }
 
 int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
@@ -235,6 +247,10 @@ int RunReplayScript(std::string_view text, std::string_view scriptName, std::ost
       errors << name << ": and " << script.moreErrors << " more lines not understood\n";
     }
     return kReplayBadScript;
+  }
+  if (script.setup.dataDir.empty() && !ShippedDriveD()) {
+    errors << "fexos-replay: " << kNoShippedDriveD << "; a `data DIR` line names one\n";
+    return kReplayNoDriveD;
   }
   // The shell's tables and the kit's screen are large: keep them off the stack.
   const auto runner = std::make_unique<ReplayRunner>(script.setup);

@@ -26,12 +26,18 @@
 namespace fex {
 
 // Exit codes of the replay itself; otherwise it exits with the shell's code.
+// Drive D: is not given (`data DIR`) and the shipped one cannot be found:
+// the start-up could not have begun, as a failed one is exit code 1.
+inline constexpr int kReplayNoDriveD = 1;
 inline constexpr int kReplayBadScript = 2;
 inline constexpr int kReplayWriteFailed = 3;
 
 class ReplayRunner {
  public:
   explicit ReplayRunner(const ReplaySetup& setup);
+  ReplayRunner(const ReplayRunner&) = delete;
+  ReplayRunner& operator=(const ReplayRunner&) = delete;
+  ~ReplayRunner();
 
   // Runs the commands in order, then ends the shell if they did not. Returns
   // the shell's exit code, or kReplayWriteFailed when a file could not be written
