@@ -90,15 +90,20 @@ bool Shell::StartUp() {
   }
 
   kit.WaitRetrace(kStartUpRetraces);
-  // Asked to end during the pause (Ctrl+C, SIGTERM): end at once, as a
-  // shutdown does, without opening a window for a single pass.
-  if (platform.host.StopRequested()) {
+  // Asked to end during the pause (Ctrl+C, SIGTERM, the display gone): end
+  // at once, as a shutdown does, without opening a window for a single pass.
+  auto endAsAsked = [&] {
     kit.CloseKit();
     exitCode_ = 0;
     return false;
+  };
+  if (platform.host.StopRequested()) {
+    return endAsAsked();
   }
   if (!kit.EnterGraphicsMode()) {
-    return fail(kNoDisplay);
+    // A host that lost its display while opening it asks to end; the host's
+    // program says what happened.
+    return platform.host.StopRequested() ? endAsAsked() : fail(kNoDisplay);
   }
 
   kit.FillBox(WALLPAPER_LAYER, 0, 0, 319, 199, COLOUR_WALLPAPER);

@@ -5,7 +5,10 @@
 namespace fex {
 
 bool HeadlessHost::OpenDisplay() {
-  displayOpen_ = displayAvailable_;
+  if (displayLostOnOpen_) {
+    RequestStop();
+  }
+  displayOpen_ = displayAvailable_ && !displayLostOnOpen_;
   return displayOpen_;
 }
 

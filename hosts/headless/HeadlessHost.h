@@ -30,6 +30,9 @@ class HeadlessHost : public Host {
   void PushKey(std::string keyText) { keyboard_.Push(std::move(keyText)); }
   void SetTimeOfDay(int32_t seconds) { secondsSinceMidnight_ = seconds; }
   void SetDisplayAvailable(bool available) { displayAvailable_ = available; }
+  // The display is lost while it opens: the open fails and asks for a stop,
+  // as the window's host does when the X server goes in that moment.
+  void SetDisplayLostOnOpen(bool lost) { displayLostOnOpen_ = lost; }
 
   // What happened, for checks.
   bool DisplayOpen() const { return displayOpen_; }
@@ -42,6 +45,7 @@ class HeadlessHost : public Host {
   MachineDescription machine_;
   int32_t secondsSinceMidnight_ = 0;
   bool displayAvailable_ = true;
+  bool displayLostOnOpen_ = false;
   bool displayOpen_ = false;
   long retraces_ = 0;
   long presents_ = 0;

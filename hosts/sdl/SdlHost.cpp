@@ -183,6 +183,8 @@ bool SdlHost::Impl::Connect() {
   if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // From here on a lost connection is ours to report, in the start-up pause too.
+  x11.Connect();
   return true;
 }
 
@@ -191,7 +193,21 @@ bool SdlHost::Impl::Open() {
   if (!Connect()) {
     return false;
   }
+  // A display lost before the window (in the start-up pause) is no window
+  // problem: the run ends as for a display lost later.
+  SDL_PumpEvents();
+  if (x11.DisplayLost()) {
+    gone = true;
+    host.RequestStop();
+    return false;
+  }
   window = modes.Create(kWindowTitle);
+  if (x11.DisplayLost()) {
+    gone = true;
+    host.RequestStop();
+    window = nullptr;
+    return false;
+  }
   if (window == nullptr || SDL_GetWindowSurface(window) == nullptr) {
     windowProblem = std::string("fexos: no window: ") + SDL_GetError();
     std::fprintf(stderr, "%s\n", windowProblem.c_str());
@@ -233,6 +249,15 @@ void SdlHost::Impl::Pace() {
 void SdlHost::Impl::Poll() {
   ReadSignals();
   if (window == nullptr) {
+    // Before the window (the start-up pause), the connection is looked at
+    // all the same, so that losing it ends the run at once.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !gone) {
+      SDL_PumpEvents();
+      if (x11.DisplayLost()) {
+        gone = true;
+        host.RequestStop();
+      }
+    }
     return;
   }
   input.ReadEvents(x11, *this);

@@ -63,7 +63,7 @@ void WindowModes::ToggleFullscreen(SDL_Window* window) {
   if (fullscreen) {
     const AreaSize size = options_.aspect == windowedAspect_
                               ? windowedSize_
-                              : PictureSize(windowScale_, options_.aspect);
+                              : PictureSize(ScaleThatFits(), options_.aspect);
     SDL_SetWindowSize(window, size.width, size.height);
   }
 }
@@ -72,9 +72,14 @@ void WindowModes::ToggleAspect(SDL_Window* window) {
   options_.aspect = !options_.aspect;
   SetMinimumSize(window);
   if (!Fullscreen(window)) {
-    const AreaSize size = PictureSize(windowScale_, options_.aspect);
+    const AreaSize size = PictureSize(ScaleThatFits(), options_.aspect);
     SDL_SetWindowSize(window, size.width, size.height);
   }
+}
+
+int WindowModes::ScaleThatFits() const {
+  // 4:3 is a fifth taller: the window's scale may no longer fit the desktop.
+  return std::min(windowScale_, ChooseScale(options_.aspect));
 }
 
 void WindowModes::NoteScale(SDL_Window* window, int scale) {

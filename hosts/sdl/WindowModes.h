@@ -29,6 +29,9 @@ class WindowModes {
 
  private:
   static bool Fullscreen(SDL_Window* window);
+  // The window's scale at the aspect in force, or the largest that fits the
+  // usable desktop where that is smaller.
+  int ScaleThatFits() const;
 
   WindowOptions options_;
   int windowScale_ = 1;  // the window's, kept while fullscreen

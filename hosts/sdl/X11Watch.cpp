@@ -2,6 +2,8 @@
 
 #include <SDL_syswm.h>
 
+#include <string_view>
+
 namespace fex {
 
 namespace {
@@ -27,19 +29,43 @@ void MarkLost(Display* /*display*/, void* lost) {
 
 }  // namespace
 
-void X11Watch::Attach(SDL_Window* window) {
+bool X11Watch::TakeOver(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (attached_ || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return false;
+  }
+  if (!handled_ || display_ != info.info.x11.display) {
+    display_ = info.info.x11.display;
+    lost_ = false;
+    XSetErrorHandler(DropError);
+    XSetIOErrorHandler(QuietIoError);
+    XSetIOErrorExitHandler(info.info.x11.display, MarkLost, &lost_);
+    handled_ = true;
+  }
+  window_ = info.info.x11.window;
+  return true;
+}
+
+void X11Watch::Connect() {
+  if (handled_ || std::string_view(SDL_GetCurrentVideoDriver()) != "x11") {
     return;
   }
-  display_ = info.info.x11.display;
-  window_ = info.info.x11.window;
-  lost_ = false;
-  XSetErrorHandler(DropError);
-  XSetIOErrorHandler(QuietIoError);
-  XSetIOErrorExitHandler(info.info.x11.display, MarkLost, &lost_);
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) {
+    return;
+  }
+  TakeOver(probe);
+  if (!lost_) {
+    SDL_DestroyWindow(probe);
+  }
+  window_ = 0;
+}
+
+void X11Watch::Attach(SDL_Window* window) {
+  if (attached_ || !TakeOver(window)) {
+    return;
+  }
   // The destruction reaches the host only as a system event.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   attached_ = true;

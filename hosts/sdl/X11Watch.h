@@ -15,9 +15,15 @@ class X11Watch {
   X11Watch(const X11Watch&) = delete;
   X11Watch& operator=(const X11Watch&) = delete;
 
-  // Takes over Xlib's error handling for the display of window. The
-  // handlers stay for the rest of the process: they hold no state, and a
-  // display opened again later needs them as much.
+  // Takes over Xlib's error handling for SDL's display, once SDL's video has
+  // connected and before anything else happens on it: the connection may be
+  // lost before there is a window (in the start-up pause). SDL names its
+  // display only through a window, so a hidden one is made for that and
+  // destroyed at once. The handlers stay for the rest of the process: they
+  // hold no state, and a display opened again later needs them as much.
+  void Connect();
+  // Watches window for its destruction from outside (and takes over the
+  // error handling, if Connect did not).
   void Attach(SDL_Window* window);
   // Once the window is destroyed and before the display closes: waits for
   // the errors still on their way to be dropped here (SDL puts Xlib's exiting
@@ -30,10 +36,15 @@ class X11Watch {
   bool DisplayLost() const { return lost_; }
 
  private:
+  // Takes over the error handling for the display of window; false where
+  // window is not on X11.
+  bool TakeOver(SDL_Window* window);
+
   void* display_ = nullptr;   // Xlib's Display
   unsigned long window_ = 0;  // the X window's id
   bool lost_ = false;
   bool attached_ = false;
+  bool handled_ = false;  // the handlers are in place for display_
 };
 
 }  // namespace fex

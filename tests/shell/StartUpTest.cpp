@@ -242,6 +242,19 @@ TEST(StartUp, AStopRequestedBeforeTheModeSwitchEndsWithZeroAndNoDisplay) {
   EXPECT_FALSE(pc.host.DisplayOpen());
 }
 
+// The display lost as it opens (the X server gone): the host asks to end, and
+// the start-up ends as asked, without a fatal line of its own.
+TEST(StartUp, ADisplayLostAsItOpensEndsWithZeroAndNoFatalLine) {
+  Pc pc;
+  pc.host.SetDisplayLostOnOpen(true);
+  EXPECT_FALSE(pc.shell.StartUp());
+  EXPECT_EQ(pc.shell.ExitCode(), 0);
+  EXPECT_EQ(pc.console.Row(3), kMouseFound);
+  EXPECT_EQ(pc.console.Row(4), "");
+  EXPECT_FALSE(pc.kit.Initialised());
+  EXPECT_FALSE(pc.host.DisplayOpen());
+}
+
 TEST(StartUp, LeavesTheDesktopWithTwoProgramsAndTheArrowPointer) {
   Pc pc;
   pc.host.SetTimeOfDay(45296);  // 12:34:56
