@@ -112,8 +112,7 @@ void LiveSession::Begin(Shell& shell, std::ostream& log) {
   if (recorder_) {
     recorder_->Begin();
   }
-  // Keys that come during the start-up pause belong to the first pass.
-  shell.system().platform.host.Keys().LogEntries();
+  PassInputLog::Begin(shell.system().platform.host);
 }
 
 void LiveSession::StartedUp() {
@@ -123,7 +122,6 @@ void LiveSession::StartedUp() {
 }
 
 void LiveSession::AfterPass(const std::vector<LiveRequest>& requests) {
-  ++passes_;
   if (movie_) {
     movie_->AddPass(Seen(true));
   }
@@ -174,24 +172,12 @@ int LiveSession::End(int exitCode) {
 
 void LiveSession::RecordPass() {
   Host& host = shell_->system().platform.host;
-  std::vector<Keyboard::Entry> entered = host.Keys().TakeEntries();
-  keys_.insert(keys_.end(), std::make_move_iterator(entered.begin()),
-               std::make_move_iterator(entered.end()));
   if (!recorder_) {
-    keys_.clear();
+    host.Keys().TakeEntries();
     return;
   }
-  // This pass could read every key that entered before its read, the
-  // (passes_)th; one that came after it waits for the next pass.
-  std::vector<std::string> keyTexts;
-  std::size_t taken = 0;
-  while (taken < keys_.size() && keys_[taken].readsBefore < passes_) {
-    keyTexts.push_back(std::move(keys_[taken].keyText));
-    ++taken;
-  }
-  keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(taken));
-  const MouseDriver& mouse = host.Mouse();
-  recorder_->Pass(mouse.DriverX() / 2, mouse.DriverY(), mouse.LeftDown(), keyTexts);
+  const PassInput input = passInput_.AfterPass(host);
+  recorder_->Pass(input.x, input.y, input.leftDown, input.keyTexts);
 }
 
 void LiveSession::Screenshot(bool withPointer) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "formats/GifMovie.h"
+#include "script/PassInputLog.h"
 #include "script/ScriptRecorder.h"
 #include "shell/Shell.h"
 
@@ -81,8 +82,7 @@ class LiveSession {
   std::unique_ptr<ScriptRecorder> recorder_;
   Shell* shell_ = nullptr;
   std::ostream* log_ = nullptr;
-  uint64_t passes_ = 0;
-  std::vector<Keyboard::Entry> keys_;  // entered, not yet recorded
+  PassInputLog passInput_;
   std::unique_ptr<GifMovie> movie_;
   std::filesystem::path movieFile_;
   std::filesystem::path movieBeside_;  // where it is made until it is whole

@@ -152,6 +152,7 @@ class LineParser {
       return "`data DIR` takes one folder";
     }
     script_.setup.dataDir = std::string(args_[0]);
+    script_.setup.dataLine = line_;
     return {};
   }
 

@@ -31,7 +31,8 @@ struct ReplayCommand {
 struct ReplaySetup {
   MachineDescription machine;
   int32_t timeOfDay = 0;
-  std::string dataDir;  // empty: the data folder that ships with the program
+  std::string dataDir;   // empty: the data folder that ships with the program
+  int64_t dataLine = 0;  // the line of `data DIR`, if any
 };
 
 struct ReplayScriptError {
@@ -49,6 +50,12 @@ struct ReplayScript {
 };
 
 inline constexpr std::size_t kMaxKeptErrors = 100;
+
+// Scripts are read whole; a longer one is refused rather than read into
+// memory without bound (the longest useful scripts are far shorter), saying
+// why in these words.
+inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
+inline constexpr std::string_view kScriptTooLong = "it is longer than 64 MiB";
 
 // The largest scale a `movie` line may ask for: the movie's own limit, which
 // fexos-replay checks is the same.

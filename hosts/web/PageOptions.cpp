@@ -59,6 +59,7 @@ PageOptionsResult ParsePageOptions(std::string_view query) {
   }
   bool timeSeen = false;
   bool machineSeen = false;
+  bool sessionSeen = false;
   while (!query.empty()) {
     const std::size_t amp = query.find('&');
     const std::string_view pair = query.substr(0, amp);
@@ -96,9 +97,17 @@ PageOptionsResult ParsePageOptions(std::string_view query) {
         result.options.machine = found->machine;
       }
       machineSeen = true;
+    } else if (name == "session") {
+      if (sessionSeen) {
+        result.error = "The session is given twice; give it once.";
+      } else if (value.empty()) {
+        result.error = "session= needs the address of a session to play.";
+      }
+      result.options.session = std::string(value);
+      sessionSeen = true;
     } else {
       result.error = "The page does not know the option " + Quoted(name, value) +
-                     ": it knows time=S and machine=no386, noems or nomouse.";
+                     ": it knows time=S, machine=no386, noems or nomouse, and session=PATH.";
     }
     if (!result.error.empty()) {
       return result;

@@ -14,9 +14,12 @@ namespace fex {
 //                   seeds the random generator, as a replay's `time S`;
 //                   without it the browser's local time of day
 //   machine=WORD    a PC that fails a start-up check: no386, noems, nomouse
+//   session=PATH    a session to play, a relative address on the same site
+//                   (the page's script fetches it)
 struct PageOptions {
   std::optional<int32_t> secondsSinceMidnight;
   MachineDescription machine;
+  std::string session;
 };
 
 // Either the options or one sentence for the page saying what is wrong.

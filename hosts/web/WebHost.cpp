@@ -58,6 +58,16 @@ EM_JS(int, TakeKey, (char* name, int size), {
   return 0;
 });
 
+// Drops what the page's pointer and keys did so far.
+EM_JS(void, ForgetInput, (), {
+  const input = Module.fexInput;
+  input.seen = false;
+  input.pressed = false;
+  input.armed = false;
+  input.releasedWhileArmed = false;
+  input.keys.length = 0;
+});
+
 EM_JS(void, ShowGraphicsMode, (bool graphics), {
   const canvas = document.getElementById('screen');
   document.getElementById('console').hidden = graphics;
@@ -117,11 +127,56 @@ WebHost::WebHost(MachineDescription machine, std::optional<int32_t> secondsSince
     : machine_(machine), fixedTime_(secondsSinceMidnight), clock_(Now()) {}
 
 void WebHost::PollInput() {
+  if (quiet_ || speed_ == 0) {
+    // Unpaced; the browser still gets the tab back every few frames' time.
+    const double now = emscripten_get_now();
+    const bool yield = now >= nextYield_;
+    if (yield) {
+      WaitUntil(now);
+      nextYield_ = emscripten_get_now() + (quiet_ ? 100 : 16);
+    }
+    CountPass();
+    ReadInput();
+    if (pending_ && yield && !quiet_) {
+      Show();
+    }
+    return;
+  }
   // Every pass polls once, so this is the loop's only wait.
-  WaitUntil(Milliseconds(clock_.PassBegins(Now())));
+  WaitUntil(PageMilliseconds(clock_.PassBegins(Paced())));
   CountPass();
   ReadInput();
   if (pending_) {
+    Show();
+  }
+}
+
+void WebHost::SetSpeed(int speed) {
+  if (speed != speed_) {
+    speed_ = speed;
+    // A clock of its own from now, so that no pass waits for the old pace.
+    clock_ = DisplayClock(Paced());
+  }
+}
+
+DisplayClock::Time WebHost::Paced() const {
+  return Now() * std::max(speed_, 1);
+}
+
+double WebHost::PageMilliseconds(DisplayClock::Time paced) const {
+  return Milliseconds(paced) / std::max(speed_, 1);
+}
+
+void WebHost::SetPageInput(bool on) {
+  if (on && !pageInput_) {
+    ForgetInput();
+  }
+  pageInput_ = on;
+}
+
+void WebHost::ShowNow() {
+  if (displayOpen_ && screen_ != nullptr) {
+    frame_.Forget();
     Show();
   }
 }
@@ -130,12 +185,12 @@ void WebHost::ReadInput() {
   int x = 0;
   int y = 0;
   const int state = TakePointer(&x, &y);
-  if ((state & kPointerSeen) != 0) {
+  if (pageInput_ && (state & kPointerSeen) != 0) {
     mouse_.Report(static_cast<int16_t>(2 * x), static_cast<int16_t>(y), (state & kLeftDown) != 0);
   }
   std::array<char, 32> name{};
   while (TakeKey(name.data(), static_cast<int>(name.size())) == 0) {
-    if (auto text = KeyTextForDomKey(name.data())) {
+    if (auto text = KeyTextForDomKey(name.data()); text && pageInput_) {
       keyboard_.Push(std::move(*text));
     }
   }
@@ -179,7 +234,10 @@ void WebHost::Show() {
 }
 
 void WebHost::WaitRetraces(int n) {
-  WaitUntil(Milliseconds(clock_.RetraceBegins(Now(), n)));
+  if (quiet_) {
+    return;
+  }
+  WaitUntil(PageMilliseconds(clock_.RetraceBegins(Paced(), n)));
 }
 
 int32_t WebHost::SecondsSinceMidnight() {

@@ -1,15 +1,11 @@
 // fexos in a web page. The page passes its query string as the one argument
-// (see page/index.html); drive D: is the folder embedded at /drive-d.
+// (see page/page.js); drive D: is the folder embedded at /drive-d. Each run
+// of the shell, live or a session played, is the page player's.
 
 #include <emscripten.h>
 
 #include "hosts/web/PageOptions.h"
-#include "hosts/web/WebConsole.h"
-#include "hosts/web/WebHost.h"
-#include "pc/DosDrive.h"
-#include "pc/Kit.h"
-#include "pc/Platform.h"
-#include "shell/Shell.h"
+#include "hosts/web/PagePlayer.h"
 
 namespace {
 
@@ -25,12 +21,6 @@ EM_JS(void, Refuse, (const char* message, int exitCode), {
   document.body.dataset.mode = 'refused';
   document.body.dataset.exitCode = exitCode;
 });
-
-// The page offers to start again once the shell has ended.
-EM_JS(void, ShellEnded, (int exitCode), {
-  document.body.dataset.exitCode = exitCode;
-  document.getElementById('restart').hidden = false;
-});
 // clang-format on
 
 }  // namespace
@@ -41,13 +31,7 @@ int main(int argc, char** argv) {
     Refuse(parsed.error.c_str(), kRefusedExitCode);
     return kRefusedExitCode;
   }
-  fex::WebHost host(parsed.options.machine, parsed.options.secondsSinceMidnight);
-  fex::Kit kit(host);
-  fex::WebConsole console;
-  fex::DosDrive drive("/drive-d");
-  fex::Platform platform{host, kit, console, drive};
-  fex::Shell shell(platform);
-  const int exitCode = shell.Run();
-  ShellEnded(exitCode);
-  return exitCode;
+  fex::PagePlayer player(parsed.options);
+  player.Run();
+  return 0;
 }

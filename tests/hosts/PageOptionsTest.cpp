@@ -43,6 +43,13 @@ TEST(PageOptions, MachineWordsEachFailOneCheck) {
   EXPECT_TRUE(nomouse.Has386 && nomouse.HasExpandedMemoryManager);
 }
 
+TEST(PageOptions, ASessionAddressIsKeptForThePageToFetch) {
+  const PageOptionsResult result = ParsePageOptions("?time=5&session=sessions/a.replay");
+  EXPECT_EQ(result.error, "");
+  EXPECT_EQ(result.options.session, "sessions/a.replay");
+  EXPECT_EQ(ParsePageOptions("?time=5").options.session, "");
+}
+
 // Every refusal names what it refused; none falls back to a default.
 TEST(PageOptions, BadValuesAreRefusedByName) {
   struct Case {
@@ -63,6 +70,8 @@ TEST(PageOptions, BadValuesAreRefusedByName) {
            Case{"?time=1&time=2", "twice"},
            Case{"?machine=fast", "machine=fast"},
            Case{"?machine=noems&machine=no386", "twice"},
+           Case{"?session=", "session="},
+           Case{"?session=a.replay&session=b.replay", "twice"},
            Case{"?colour=red", "colour=red"},
            Case{"?time=5&speed=2", "speed=2"},
        }) {

@@ -38,7 +38,7 @@ std::string ReadScriptFile(const std::filesystem::path& file, std::string& text)
       break;
     }
     if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
-      why = "it is longer than 64 MiB";
+      why = std::string(kScriptTooLong);
       break;
     }
     text.append(buffer, static_cast<std::size_t>(got));

@@ -8,12 +8,9 @@
 #include <string_view>
 
 #include "hosts/headless/RecordingConsole.h"
+#include "script/ReplayScript.h"
 
 namespace fex {
-
-// Scripts are read whole; a longer one is refused rather than read into
-// memory without bound (the longest useful scripts are far shorter).
-inline constexpr std::uintmax_t kMaxScriptBytes = 64u << 20;
 
 // Reads a script: a regular file, or a pipe (a shell's <(...)). Empty when it
 // was read; otherwise why not, as "cannot read SCRIPT: <why>" says it.

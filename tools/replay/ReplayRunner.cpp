@@ -14,6 +14,7 @@
 #include "pc/DataFolder.h"
 #include "pc/Keyboard.h"
 #include "script/PrintableText.h"
+#include "script/ScriptErrors.h"
 #include "tools/replay/ReplayFiles.h"
 
 namespace fex {
@@ -63,16 +64,10 @@ void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
                       std::ostream& errors) {
   switch (command.verb) {
     case ReplayVerb::Mouse:
-      mouse_ = {command.x, command.y};
-      ReportInput();
-      break;
     case ReplayVerb::Down:
     case ReplayVerb::Up:
-      leftDown_ = command.verb == ReplayVerb::Down;
-      ReportInput();
-      break;
     case ReplayVerb::Key:
-      pc_.host.PushKey(command.text);
+      input_.Take(command, pc_.host);
       break;
     case ReplayVerb::Pass:
       RunPasses(command.x);
@@ -114,9 +109,7 @@ void ReplayRunner::RunPasses(int32_t count) {
     }
   }
   for (int32_t i = 0; i < count && phase_ == Phase::Running; ++i) {
-    // The driver reports the script's pointer every pass, as a mouse held still
-    // keeps reporting where it is, whatever start-up did to the driver.
-    ReportInput();
+    input_.BeforePass(pc_.host);
     const bool goOn = shell_.RunPass();
     if (movie_) {
       movie_->AddPass(SeenPicture(movieCommand_.withPointer));
@@ -127,13 +120,6 @@ void ReplayRunner::RunPasses(int32_t count) {
       exitCode_ = shell_.ShutDown();
     }
   }
-}
-
-void ReplayRunner::ReportInput() {
-  if (mouse_) {
-    pc_.host.SetMouse((*mouse_)[0], (*mouse_)[1]);
-  }
-  pc_.host.SetLeftButton(leftDown_);
 }
 
 void ReplayRunner::KeepFinalPictures() {
@@ -239,13 +225,7 @@ int RunReplayScript(std::string_view text, std::string_view scriptName, std::ost
   const auto ignore = [](const ReplayCommand&) {};
   const ReplayScript script = ParseReplayScript(text, ignore);
   if (!script.errors.empty()) {
-    const std::string name = PrintableText(scriptName);
-    for (const ReplayScriptError& error : script.errors) {
-      errors << name << ':' << error.line << ": " << PrintableText(error.message) << '\n';
-    }
-    if (script.moreErrors > 0) {
-      errors << name << ": and " << script.moreErrors << " more lines not understood\n";
-    }
+    errors << ScriptErrorText(script, scriptName);
     return kReplayBadScript;
   }
   if (script.setup.dataDir.empty() && !ShippedDriveD()) {

@@ -21,6 +21,7 @@
 #include "formats/GifMovie.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "script/ReplayScript.h"
+#include "script/ScriptInput.h"
 #include "shell/Shell.h"
 
 namespace fex {
@@ -59,7 +60,6 @@ class ReplayRunner {
   using Picture = std::array<uint8_t, kLayerBytes>;
 
   void RunPasses(int32_t count);
-  void ReportInput();
   void KeepFinalPictures();
   // Empty, or why the file could not be written.
   std::string Write(const ReplayCommand& command);
@@ -77,8 +77,7 @@ class ReplayRunner {
   Phase phase_ = Phase::NotStarted;
   int exitCode_ = 0;
   bool writeFailed_ = false;
-  std::optional<std::array<int32_t, 2>> mouse_;  // screen pixels, once a script set it
-  bool leftDown_ = false;
+  ScriptInput input_;
   // The layers and what the user saw after the last pass, kept before shutdown
   // gives the layers back; empty until then.
   std::vector<Picture> finalLayers_;

@@ -1,0 +1,380 @@
+#include "hosts/web/PagePlayer.h"
+
+#include <emscripten.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <ctime>
+#include <utility>
+
+#include "hosts/web/WebConsole.h"
+#include "hosts/web/WebHost.h"
+#include "pc/DosDrive.h"
+#include "pc/Kit.h"
+#include "pc/Platform.h"
+#include "script/PassInputLog.h"
+#include "script/PrintableText.h"
+#include "script/ScriptRecorder.h"
+#include "script/SessionPlayer.h"
+#include "shell/Shell.h"
+
+namespace fex {
+namespace {
+
+// Where the page keeps its recording, in the module's own memory file system.
+constexpr const char* kRecording = "/session.replay";
+
+// What the page's script asks, in the order asked (page/player.js).
+enum Command {
+  kNone = 0,
+  kPlay = 1,
+  kPause = 2,
+  kStep = 3,
+  kSpeed = 4,  // value: 1, 2, 4, or 0 for as fast as it goes
+  kSeek = 5,   // value: the pass
+  kTakeOver = 6,
+  kOpen = 7,  // the script and its name wait in the page's player
+  kSave = 8,
+  kLink = 9,
+};
+
+// What Report tells the page.
+enum Shown { kShownLive = 0, kShownPlaying = 1, kShownPaused = 2, kShownTakenOver = 3 };
+
+// clang-format off
+// The page's player is made by page/player.js before the module starts.
+EM_ASYNC_JS(void, AwaitStart, (), {
+  await Module.fexPlayer.ready;
+});
+
+EM_JS(int, NextCommand, (double* value), {
+  const command = Module.fexPlayer.commands.shift();
+  if (command === undefined) return 0;
+  HEAPF64[value >> 3] = command.value ?? 0;
+  return command.code;
+});
+
+// Resolves once the page asks something.
+EM_ASYNC_JS(void, AwaitCommand, (), {
+  await Module.fexPlayer.nextCommand();
+});
+
+EM_JS(int, OpenedSize, (), {
+  return Module.fexPlayer.opened.bytes.length;
+});
+
+EM_JS(void, TakeOpened, (char* bytes, char* name, int nameSize, bool copy), {
+  const opened = Module.fexPlayer.opened;
+  if (copy) HEAPU8.set(opened.bytes, bytes);
+  stringToUTF8(opened.name, name, nameSize);
+  Module.fexPlayer.opened = null;
+});
+
+EM_JS(void, ShowPlayer, (int shown, double played, double passes, int speed, bool seeking), {
+  Module.fexPlayer.show({shown, played, passes, speed, seeking});
+});
+
+EM_JS(void, ShowRefusal, (const char* text), {
+  Module.fexPlayer.refuse(UTF8ToString(text));
+});
+
+EM_JS(void, ShowNote, (const char* text), {
+  Module.fexPlayer.note(UTF8ToString(text));
+});
+
+EM_JS(void, DeliverRecording, (const char* bytes, int length, int what), {
+  Module.fexPlayer.deliver(HEAPU8.slice(bytes, bytes + length), what);
+});
+
+EM_JS(void, ShellEnded, (int exitCode), {
+  document.body.dataset.exitCode = exitCode;
+  document.getElementById('restart').hidden = false;
+});
+
+EM_JS(void, ShellBegun, (), {
+  delete document.body.dataset.exitCode;
+  document.getElementById('restart').hidden = true;
+});
+// clang-format on
+
+std::string MadeBy() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char when[64];
+  std::strftime(when, sizeof when, "%Y-%m-%d at %H:%M:%S", &local);
+  return std::string("Recorded by the fexos page on ")
+      .append(when)
+      .append("; fexos-replay runs it again.");
+}
+
+}  // namespace
+
+// One shell from its start-up, on a fresh PC.
+struct PagePlayer::ShellRun {
+  ShellRun(MachineDescription machine, std::optional<int32_t> time)
+      : host(machine, time), kit(host), drive("/drive-d"), shell(platform) {}
+
+  WebHost host;
+  Kit kit;
+  WebConsole console;
+  DosDrive drive;
+  Platform platform{host, kit, console, drive};
+  Shell shell;
+  std::unique_ptr<ScriptRecorder> recorder;
+  PassInputLog input;
+  std::optional<SessionPlayer> player;
+  bool ended = false;
+};
+
+PagePlayer::PagePlayer(PageOptions options) : options_(std::move(options)) {}
+
+PagePlayer::~PagePlayer() = default;
+
+void PagePlayer::Run() {
+  AwaitStart();
+  TakeCommands();
+  while (true) {
+    Begin();
+    while (!restart_) {
+      TakeCommands();
+      if (restart_) {
+        break;
+      }
+      const bool seeking = target_ >= 0 && run_->player && run_->player->Played() < target_;
+      if (target_ >= 0 && !seeking) {
+        // The seek is there: the picture of that pass, shown whole.
+        target_ = -1;
+        run_->host.SetQuiet(false);
+        run_->host.ShowNow();
+        Report();
+      }
+      const bool atEnd = run_->player && mode_ != Mode::Live && run_->player->AtEnd();
+      if (atEnd && mode_ == Mode::Playing) {
+        mode_ = Mode::Paused;
+      }
+      const bool waiting = !seeking && (mode_ == Mode::Paused && (steps_ == 0 || atEnd));
+      if (run_->ended || waiting) {
+        steps_ = 0;
+        run_->host.ShowNow();
+        Report();
+        AwaitCommand();
+        continue;
+      }
+      if (mode_ == Mode::Paused && !seeking) {
+        --steps_;
+      }
+      RunPass();
+    }
+  }
+}
+
+void PagePlayer::Begin() {
+  restart_ = false;
+  const MachineDescription machine = session_ ? session_->setup.machine : options_.machine;
+  const std::optional<int32_t> time =
+      session_ ? std::optional<int32_t>(session_->setup.timeOfDay) : options_.secondsSinceMidnight;
+  run_.reset();
+  run_ = std::make_unique<ShellRun>(machine, time);
+  ShellRun& run = *run_;
+  ShellBegun();
+  std::string why;
+  run.recorder = ScriptRecorder::Create(kRecording, MadeBy(), why);
+  if (run.recorder) {
+    run.recorder->Begin();
+    for (const std::string& line : MachineLines(machine)) {
+      run.recorder->Line(line);
+    }
+  }
+  PassInputLog::Begin(run.host);
+  if (session_) {
+    run.player.emplace(*session_);
+    run.player->BeforeStartUp(run.host);
+  }
+  run.host.SetPageInput(!(session_ && mode_ != Mode::Live));
+  // Live passes go at the display's own pace.
+  run.host.SetSpeed(mode_ == Mode::Live ? 1 : speed_);
+  run.host.SetQuiet(target_ >= 0);
+  if (!run.shell.StartUp()) {
+    run.ended = true;
+    run.host.SetQuiet(false);
+    target_ = -1;
+    ShellEnded(run.shell.ExitCode());
+    return;
+  }
+  if (run.recorder) {
+    run.recorder->StartedUp(run.shell.system().random.LastSeed());
+  }
+  Report();
+}
+
+void PagePlayer::RunPass() {
+  ShellRun& run = *run_;
+  if (run.player && mode_ != Mode::Live) {
+    run.player->BeforePass(run.host);
+  }
+  const bool goOn = run.shell.RunPass();
+  const PassInput input = run.input.AfterPass(run.host);
+  if (run.recorder) {
+    run.recorder->Pass(input.x, input.y, input.leftDown, input.keyTexts);
+  }
+  if (target_ < 0) {
+    Report();
+  }
+  if (!goOn) {
+    run.ended = true;
+    run.host.SetQuiet(false);
+    target_ = -1;
+    const int exitCode = run.shell.ShutDown();
+    if (run.recorder) {
+      run.recorder->Flush();
+    }
+    ShellEnded(exitCode);
+  }
+}
+
+void PagePlayer::TakeCommands() {
+  double value = 0;
+  for (int command = NextCommand(&value); command != kNone; command = NextCommand(&value)) {
+    const bool playing = run_ && run_->player && mode_ != Mode::Live;
+    switch (command) {
+      case kPlay:
+        if (playing) {
+          mode_ = Mode::Playing;
+        }
+        break;
+      case kPause:
+        if (playing) {
+          mode_ = Mode::Paused;
+        }
+        break;
+      case kStep:
+        if (playing) {
+          mode_ = Mode::Paused;
+          ++steps_;
+        }
+        break;
+      case kSpeed:
+        speed_ = static_cast<int>(value);
+        if (playing) {
+          run_->host.SetSpeed(speed_);
+        }
+        break;
+      case kSeek:
+        if (playing) {
+          Seek(static_cast<int64_t>(value));
+        }
+        break;
+      case kTakeOver:
+        if (playing) {
+          TakeOver();
+        }
+        break;
+      case kOpen: {
+        const auto size = static_cast<std::uintmax_t>(OpenedSize());
+        char name[256] = {};
+        std::string text(size > kMaxScriptBytes ? 0 : size, '\0');
+        TakeOpened(text.data(), name, sizeof name, size <= kMaxScriptBytes);
+        if (size > kMaxScriptBytes) {
+          const std::string why =
+              "cannot read " + PrintableText(name) + ": " + std::string(kScriptTooLong);
+          ShowRefusal(why.c_str());
+          break;
+        }
+        Open(name, std::move(text));
+        break;
+      }
+      case kSave:
+      case kLink:
+        Deliver(command);
+        break;
+      default:
+        break;
+    }
+  }
+  if (run_) {
+    Report();
+  }
+}
+
+void PagePlayer::Open(std::string name, std::string text) {
+  SessionRead read = ReadSession(text, name);
+  if (!read.error.empty()) {
+    // Nothing plays: what ran before goes on.
+    ShowRefusal(read.error.c_str());
+    return;
+  }
+  session_ = std::move(read.session);
+  if (session_->unwrittenLines > 0) {
+    const std::string note = "The session's " + std::to_string(session_->unwrittenLines) +
+                             (session_->unwrittenLines == 1 ? " line" : " lines") +
+                             " of shot, layer, state, console or movie " +
+                             "were skipped: a page writes no files.";
+    ShowNote(note.c_str());
+  }
+  mode_ = Mode::Playing;
+  target_ = -1;
+  steps_ = 0;
+  restart_ = true;
+}
+
+void PagePlayer::Seek(int64_t pass) {
+  pass = std::clamp<int64_t>(pass, 0, run_->player->Passes());
+  target_ = pass;
+  steps_ = 0;
+  if (pass < run_->player->Played() || run_->ended) {
+    // Back: from the start again.
+    restart_ = true;
+  } else {
+    run_->host.SetQuiet(true);
+  }
+}
+
+void PagePlayer::TakeOver() {
+  mode_ = Mode::Live;
+  target_ = -1;
+  steps_ = 0;
+  run_->host.SetQuiet(false);
+  run_->host.SetSpeed(1);
+  run_->host.SetPageInput(true);
+}
+
+void PagePlayer::Deliver(int what) {
+  if (!run_ || !run_->recorder) {
+    ShowRefusal("The page could not keep this session.");
+    return;
+  }
+  if (!run_->recorder->Flush()) {
+    const std::string why = "The recording stopped: " + run_->recorder->Why();
+    ShowRefusal(why.c_str());
+    return;
+  }
+  // The canvas shows the last pass recorded, so what is kept is what is seen.
+  run_->host.ShowNow();
+  std::string text;
+  const int fd = ::open(kRecording, O_RDONLY | O_CLOEXEC);
+  char buffer[1 << 14];
+  for (ssize_t got = 0; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  DeliverRecording(text.data(), static_cast<int>(text.size()), what);
+}
+
+void PagePlayer::Report() {
+  if (!run_) {
+    return;
+  }
+  const SessionPlayer* player = run_->player ? &*run_->player : nullptr;
+  const int shown = player == nullptr        ? kShownLive
+                    : mode_ == Mode::Live    ? kShownTakenOver
+                    : mode_ == Mode::Playing ? kShownPlaying
+                                             : kShownPaused;
+  ShowPlayer(shown, player ? static_cast<double>(player->Played()) : 0,
+             player ? static_cast<double>(player->Passes()) : 0, speed_, target_ >= 0);
+}
+
+}  // namespace fex

@@ -1,0 +1,295 @@
+// The page's session player and its recording, on the controls' side: where a
+// session comes from (a file chosen or dropped, ?session=PATH, a link's
+// #session=), the player's controls, and what becomes of the page's own
+// recording (Save session, Copy link) and of the picture (Screenshot). The
+// script is read, played and recorded by the module itself (PagePlayer.cpp),
+// by the same code as fexos-replay and fexos --record; this only carries it.
+'use strict';
+
+(function () {
+  // The module's commands (PagePlayer.cpp).
+  const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9;
+  // What the module reports.
+  const LIVE = 0, PLAYING = 1, PAUSED = 2, TAKEN_OVER = 3;
+  const PASSES_PER_SECOND = 70;
+  // Longer links are unwieldy to send and some programs cut them.
+  const LINK_LIMIT = 32 * 1024;
+  // A link's session is inflated no further than a script may be long (the
+  // module refuses longer ones with fexos-replay's words).
+  const INFLATE_LIMIT = 64 * 1024 * 1024 + 1;
+
+  const canvas = document.getElementById('screen');
+  const message = document.getElementById('message');
+
+  function element(tag, attributes = {}, text = '') {
+    const made = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
+    made.textContent = text;
+    return made;
+  }
+
+  // The header's controls, before the message.
+  const chooser = element('input', { type: 'file', id: 'session-file', accept: '.replay,text/plain', hidden: '' });
+  const openButton = element('button', { id: 'open-session', type: 'button' }, 'Open session');
+  const saveButton = element('button', { id: 'save-session', type: 'button' }, 'Save session');
+  const linkButton = element('button', { id: 'copy-link', type: 'button' }, 'Copy link');
+  const shotButton = element('button', { id: 'screenshot', type: 'button' }, 'Screenshot');
+  const header = document.getElementById('controls');
+  for (const control of [chooser, openButton, saveButton, linkButton, shotButton]) header.insertBefore(control, message);
+
+  // The player's bar, under the header, shown while a session plays.
+  const bar = element('section', { id: 'player', 'aria-label': 'Session player', hidden: '' });
+  const playButton = element('button', { id: 'play', type: 'button' }, 'Pause');
+  const stepButton = element('button', { id: 'step', type: 'button', title: 'One pass forward' }, 'One pass');
+  const speeds = element('span', { id: 'speeds', role: 'group', 'aria-label': 'Speed' });
+  for (const [speed, label] of [[1, '1×'], [2, '2×'], [4, '4×'], [0, 'Fastest']]) {
+    speeds.appendChild(element('button', { type: 'button', 'data-speed': speed, 'aria-pressed': speed === 1 }, label));
+  }
+  const slider = element('input', { id: 'position', type: 'range', min: 0, max: 0, step: 1, value: 0, 'aria-label': 'Position' });
+  const where = element('span', { id: 'where' });
+  const takeOverButton = element('button', { id: 'take-over', type: 'button' }, 'Take over');
+  for (const part of [playButton, stepButton, speeds, slider, where, takeOverButton]) bar.appendChild(part);
+  const note = element('p', { id: 'note', hidden: '' });
+  const linkBox = element('section', { id: 'link', 'aria-label': 'Link to this session', hidden: '' });
+  header.after(bar, note, linkBox);
+
+  const queue = {
+    commands: [],
+    waiting: null,
+    opened: null,
+    push(code, value = 0) {
+      this.commands.push({ code, value });
+      const wake = this.waiting;
+      this.waiting = null;
+      if (wake) wake();
+    },
+    nextCommand() {
+      if (this.commands.length > 0) return Promise.resolve();
+      return new Promise((resolve) => { this.waiting = resolve; });
+    },
+  };
+
+  let shown = { shown: LIVE, played: 0, passes: 0, speed: 1, seeking: false };
+  let dragging = false;
+
+  function clock(passes) {
+    const tenths = Math.floor((passes * 10) / PASSES_PER_SECOND);
+    const minutes = Math.floor(tenths / 600);
+    const seconds = ((tenths % 600) / 10).toFixed(1).padStart(4, '0');
+    return `${minutes}:${seconds}`;
+  }
+
+  // Once a frame at most, however often the module reports.
+  let drawing = false;
+  function draw() {
+    drawing = false;
+    const { played, passes, speed, seeking } = shown;
+    bar.hidden = shown.shown === LIVE;
+    document.body.dataset.player = ['live', 'playing', 'paused', 'taken-over'][shown.shown];
+    const playing = shown.shown === PLAYING || shown.shown === PAUSED;
+    for (const control of [playButton, stepButton, slider, takeOverButton, ...speeds.children]) control.disabled = !playing;
+    playButton.textContent = shown.shown === PLAYING ? 'Pause' : 'Play';
+    for (const button of speeds.children) button.setAttribute('aria-pressed', Number(button.dataset.speed) === speed);
+    slider.max = passes;
+    if (!dragging) slider.value = played;
+    const at = `pass ${played} of ${passes} (${clock(played)} of ${clock(passes)})`;
+    where.textContent = shown.shown === TAKEN_OVER ? `taken over at ${at}` : seeking ? `${at}, seeking` : at;
+    bar.dataset.played = played;
+    bar.dataset.passes = passes;
+  }
+
+  function refuse(text) {
+    message.textContent = text.replace(/\n$/, '');
+    message.hidden = false;
+  }
+
+  function say(text) {
+    note.textContent = text;
+    note.hidden = false;
+  }
+
+  function stamp() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}`;
+  }
+
+  function download(blob, name) {
+    const address = URL.createObjectURL(blob);
+    const anchor = element('a', { href: address, download: name });
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(() => URL.revokeObjectURL(address), 10000);
+  }
+
+  function saveSession(bytes) {
+    download(new Blob([bytes], { type: 'text/plain' }), `fexos-${stamp()}.replay`);
+  }
+
+  async function streamed(bytes, transform, limit = Infinity) {
+    const stream = new Blob([bytes]).stream().pipeThrough(transform);
+    const parts = [];
+    let length = 0;
+    for (const reader = stream.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      if (length > limit) {
+        reader.cancel();
+        break;
+      }
+    }
+    const whole = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) {
+      whole.set(part, at);
+      at += part.length;
+    }
+    return whole;
+  }
+
+  function base64url(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
+  function fromBase64url(text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) throw new Error('it is not base64url');
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  async function showLink(bytes) {
+    const packed = base64url(await streamed(bytes, new CompressionStream('deflate-raw')));
+    const address = `${location.origin}${location.pathname}#session=${packed}`;
+    linkBox.replaceChildren();
+    linkBox.hidden = false;
+    if (address.length > LINK_LIMIT) {
+      const kilobytes = Math.ceil(address.length / 1024);
+      linkBox.appendChild(element('span', { id: 'link-too-long' }, `The link would be ${kilobytes} KB long, more than a link should hold (32 KB): save the session as a file instead.`));
+      const save = element('button', { type: 'button' }, 'Save session');
+      save.addEventListener('click', () => saveSession(bytes));
+      linkBox.appendChild(save);
+      return;
+    }
+    const text = element('input', { id: 'link-text', type: 'text', readonly: '', 'aria-label': 'The link' });
+    text.value = address;
+    const said = element('span', { id: 'link-said' }, 'Copied to the clipboard:');
+    linkBox.append(said, text);
+    try {
+      await navigator.clipboard.writeText(address);
+    } catch {
+      said.textContent = 'Copy the link from here:';
+    }
+    text.select();
+  }
+
+  function open(name, bytes) {
+    message.hidden = true;
+    note.hidden = true;
+    queue.opened = { name, bytes };
+    queue.push(OPEN);
+  }
+
+  async function openLink(fragment) {
+    try {
+      const packed = fromBase64url(fragment);
+      let bytes;
+      try {
+        bytes = await streamed(packed, new DecompressionStream('deflate-raw'), INFLATE_LIMIT);
+      } catch {
+        throw new Error('it is not a session compressed as a link holds one');
+      }
+      open('link', bytes);
+    } catch (error) {
+      refuse(`The link's session cannot be read: ${error.message}.`);
+    }
+  }
+
+  async function openAddress(path) {
+    const address = new URL(path, location.href);
+    if (address.origin !== location.origin) {
+      refuse(`cannot read ${path}: a session's address is one on this site`);
+      return;
+    }
+    try {
+      const response = await fetch(address);
+      if (!response.ok) throw new Error(`the site answered ${response.status}`);
+      open(path, new Uint8Array(await response.arrayBuffer()));
+    } catch (error) {
+      refuse(`cannot read ${path}: ${error.message}`);
+    }
+  }
+
+  function sessionFragment() {
+    return location.hash.startsWith('#session=') ? location.hash.slice('#session='.length) : null;
+  }
+
+  async function openFile(file) {
+    open(file.name, new Uint8Array(await file.arrayBuffer()));
+  }
+
+  openButton.addEventListener('click', () => chooser.click());
+  chooser.addEventListener('change', () => {
+    if (chooser.files.length > 0) openFile(chooser.files[0]);
+    chooser.value = '';
+  });
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    if (e.dataTransfer.files.length > 0) openFile(e.dataTransfer.files[0]);
+  });
+  window.addEventListener('hashchange', () => {
+    const fragment = sessionFragment();
+    if (fragment !== null) openLink(fragment);
+  });
+
+  saveButton.addEventListener('click', () => queue.push(SAVE));
+  linkButton.addEventListener('click', () => queue.push(LINK));
+  shotButton.addEventListener('click', () => canvas.toBlob((blob) => download(blob, `fexos-${stamp()}.png`), 'image/png'));
+
+  playButton.addEventListener('click', () => queue.push(shown.shown === PLAYING ? PAUSE : PLAY));
+  stepButton.addEventListener('click', () => queue.push(STEP));
+  for (const button of speeds.children) button.addEventListener('click', () => queue.push(SPEED, Number(button.dataset.speed)));
+  slider.addEventListener('input', () => {
+    dragging = true;
+  });
+  slider.addEventListener('change', () => {
+    dragging = false;
+    queue.push(SEEK, Number(slider.value));
+  });
+  takeOverButton.addEventListener('click', () => {
+    queue.push(TAKE_OVER);
+    canvas.focus();
+  });
+
+  Module.fexPlayer = {
+    commands: queue.commands,
+    get opened() { return queue.opened; },
+    set opened(value) { queue.opened = value; },
+    nextCommand: () => queue.nextCommand(),
+    show(state) {
+      shown = state;
+      if (!drawing) {
+        drawing = true;
+        requestAnimationFrame(draw);
+      }
+    },
+    refuse,
+    note: say,
+    deliver(bytes, what) {
+      if (what === SAVE) saveSession(bytes);
+      else showLink(bytes);
+    },
+    // The first run starts once the address's session is read (or found not to be).
+    ready: (async () => {
+      const fragment = sessionFragment();
+      const path = new URLSearchParams(location.search).get('session');
+      if (fragment !== null) await openLink(fragment);
+      else if (path) await openAddress(path);
+    })(),
+  };
+})();

@@ -1,0 +1,307 @@
+// The page's session player and recording in headless Chromium, driven by
+// real mouse and key events, against fexos-replay of the same script, pixel
+// for pixel (program 1's random lines included).
+//
+// sessions/native.replay was recorded by `fexos --record native.replay` in a
+// real window under Xvfb, driven by xdotool: program 2's title dragged, a
+// click on program 1's window behind, Tab, the pointer moved, Esc.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import { inflateRawSync } from 'node:zlib';
+import { Page, describeDifferences, differences, keepPictures, serve } from './harness.mjs';
+import { readPng } from './png.mjs';
+
+const SITE = process.env.FEXOS_SITE;
+const REPLAY = process.env.FEXOS_REPLAY;
+const OUT = process.env.FEXOS_WEB_TEST_OUT;
+const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
+const HERE = new URL('.', import.meta.url).pathname;
+const NATIVE = readFileSync(join(HERE, 'sessions', 'native.replay'));
+
+let server;
+let browser;
+let context;
+
+before(async () => {
+  assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
+  // The site with the sessions beside it, for ?session=.
+  const site = mkdtempSync(join(tmpdir(), 'fexos-player-site-'));
+  cpSync(SITE, site, { recursive: true });
+  mkdirSync(join(site, 'sessions'));
+  writeFileSync(join(site, 'sessions', 'native.replay'), NATIVE);
+  server = await serve(site);
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--disable-gpu'] });
+  context = await browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1, acceptDownloads: true });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The script's first `passes` passes with their input, then a shot: a test's
+// own cut of the script, so that fexos-replay shows that pass.
+function cutAt(script, passes) {
+  const lines = [];
+  let left = passes;
+  for (const line of script.toString('latin1').split('\n')) {
+    const words = line.replace(/#.*/, '').trim().split(/\s+/);
+    if (words[0] === 'pass') {
+      if (left === 0) break;
+      const count = Math.min(words.length > 1 ? Number(words[1]) : 1, left);
+      lines.push(`pass ${count}`);
+      left -= count;
+      // The input after the last pass is the next pass's.
+      if (left === 0) break;
+    } else if (['shot', 'layer', 'state', 'console', 'movie'].includes(words[0])) {
+      continue;
+    } else {
+      lines.push(line);
+    }
+  }
+  assert.equal(left, 0, `the script has fewer than ${passes} passes`);
+  // The shell starts at the first `pass`, even one of none.
+  if (passes === 0) lines.push('pass 0');
+  return `${lines.join('\n')}\nshot shot.png\n`;
+}
+
+// The input of a script's first passes, pass by pass: runs of passes as one
+// line, whatever the flushes of the recording that wrote them.
+function inputOf(script, passes) {
+  const lines = [];
+  for (const line of cutAt(script, passes).split('\n')) {
+    const words = line.replace(/#.*/, '').trim().split(/\s+/);
+    if (words[0] === '' || words[0] === 'shot') continue;
+    const last = lines.length > 0 ? lines[lines.length - 1] : null;
+    if (words[0] === 'pass' && last?.pass !== undefined) last.pass += Number(words[1]);
+    else lines.push(words[0] === 'pass' ? { pass: Number(words[1]) } : { line: words.join(' ') });
+  }
+  return lines;
+}
+
+async function runReplay(script) {
+  const folder = mkdtempSync(join(tmpdir(), 'fexos-player-'));
+  writeFileSync(join(folder, 'session.replay'), script);
+  try {
+    await promisify(execFile)(REPLAY, ['session.replay'], { cwd: folder });
+    return { code: 0, stderr: '', folder };
+  } catch (error) {
+    return { code: error.code, stderr: error.stderr, folder };
+  }
+}
+
+async function replayShot(script, passes) {
+  const run = await runReplay(cutAt(script, passes));
+  assert.equal(run.code, 0, run.stderr);
+  return readPng(readFileSync(join(run.folder, 'shot.png'))).rgb;
+}
+
+async function expectReplayPicture(name, actual, script, passes) {
+  const expected = await replayShot(script, passes);
+  const found = differences(actual, expected);
+  if (found.length > 0) keepPictures(OUT, name, actual, expected);
+  assert.equal(found.length, 0, `at pass ${passes}: ${describeDifferences(found)}`);
+}
+
+// The player's "pass N of M".
+async function position(page) {
+  const text = await page.page.textContent('#where');
+  const [, played, passes] = text.match(/pass (\d+) of (\d+)/);
+  return { played: Number(played), passes: Number(passes), text };
+}
+
+async function waitForPosition(page, played, state) {
+  await page.page.waitForFunction(
+    ([n, s]) => document.getElementById('where').textContent.startsWith(`pass ${n} of`) && document.body.dataset.player === s,
+    [played, state],
+    { timeout: 20000 },
+  );
+}
+
+// The session played through as fast as it goes, paused at its end.
+async function playToEnd(page) {
+  await page.page.waitForSelector('#player:not([hidden])', { timeout: 15000 });
+  await page.page.click('#speeds [data-speed="0"]');
+  await page.page.waitForFunction(() => document.body.dataset.player === 'paused', null, { timeout: 30000 });
+  return position(page);
+}
+
+async function seek(page, pass) {
+  await page.page.fill('#position', String(pass));
+  await waitForPosition(page, pass, 'paused');
+}
+
+// The recording the page keeps, through Save session, with the canvas as it
+// was the moment it was kept.
+async function saveSession(page) {
+  await page.page.evaluate(() => {
+    const deliver = Module.fexPlayer.deliver;
+    Module.fexPlayer.deliver = (bytes, what) => {
+      const canvas = document.getElementById('screen');
+      window.keptCanvas = Array.from(canvas.getContext('2d').getImageData(0, 0, 320, 200).data);
+      deliver(bytes, what);
+    };
+  });
+  const [download] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#save-session')]);
+  assert.match(download.suggestedFilename(), /^fexos-\d{8}-\d{6}\.replay$/);
+  const script = readFileSync(await download.path());
+  const rgba = await page.page.evaluate(() => window.keptCanvas);
+  const rgb = Buffer.alloc(320 * 200 * 3);
+  for (let i = 0; i < 320 * 200; i++) rgb.set(rgba.slice(i * 4, i * 4 + 3), i * 3);
+  return { script, canvas: rgb };
+}
+
+// How many passes a script runs.
+function passesOf(script) {
+  let passes = 0;
+  for (const line of script.toString('latin1').split('\n')) {
+    const words = line.replace(/#.*/, '').trim().split(/\s+/);
+    if (words[0] === 'pass') passes += words.length > 1 ? Number(words[1]) : 1;
+  }
+  return passes;
+}
+
+// The page's own steps, as in page.test.mjs: each held a few passes.
+const LIVE_STEPS = [
+  'mouse 150 40', 'down', 'mouse 190 70', 'up', // a title drag
+  'mouse 232 70', 'down', 'up', // maximize
+  'mouse 310 10', 'down', 'up', // restore
+  'mouse 243 183', 'down', 'mouse 270 195', 'up', // a corner resize
+  'key tab',
+];
+
+describe('the player', { concurrency: 3 }, () => {
+  test('a session recorded by fexos --record plays to the replay\'s pictures: its end, seeks back and forward, one pass', async () => {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
+    const end = await playToEnd(page);
+    assert.equal(end.played, end.passes);
+    // The recording's last pass reads its Esc: the session ends just before it.
+    assert.equal(end.passes, passesOf(NATIVE) - 1);
+    assert.match(end.text, /^pass 463 of 463 \(0:06\.6 of 0:06\.6\)$/);
+    await expectReplayPicture('native-end', await page.canvasRgb(), NATIVE, end.passes);
+    // Each pass the page runs polls its input once: as many as the session's.
+    const passesRun = () => page.passes();
+    assert.equal(await passesRun(), end.passes);
+    // Back (from the start again, unpaced and undrawn), and forward from there.
+    let before = await passesRun();
+    for (const [pass, ran] of [[150, 150], [300, 150], [340, 40], [0, 0], [380, 380], [420, 40], [440, 20]]) {
+      await seek(page, pass);
+      assert.equal(await passesRun(), before + ran, `the seek to pass ${pass} ran ${ran} passes`);
+      before += ran;
+      await expectReplayPicture(`native-${pass}`, await page.canvasRgb(), NATIVE, pass);
+    }
+    await seek(page, 240);
+    await page.page.click('#step');
+    await waitForPosition(page, 241, 'paused');
+    await expectReplayPicture('native-step', await page.canvasRgb(), NATIVE, 241);
+    // While it plays, the page's mouse and keys do not reach the shell.
+    await page.page.click('#play');
+    await page.page.mouse.move(...Object.values(await page.clientPoint(20, 20)));
+    await page.page.keyboard.press('Tab');
+    await page.page.waitForFunction(() => document.body.dataset.player === 'paused', null, { timeout: 30000 });
+    await expectReplayPicture('native-end-again', await page.canvasRgb(), NATIVE, end.passes);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a live page driven by mouse and keys saves a session fexos-replay shows the same', async () => {
+    const page = await Page.open(context, server.url, '?time=4321');
+    await page.waitForDesktop();
+    await page.play(LIVE_STEPS);
+    const saved = await saveSession(page);
+    assert.match(saved.script.toString(), /^# Recorded by the fexos page on .*\ntime 4321\n/);
+    await expectReplayPicture('live-saved', saved.canvas, saved.script, passesOf(saved.script));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('take over: the session so far, then the user\'s own input, saved and linked', async () => {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
+    await playToEnd(page);
+    await seek(page, 200);
+    await page.page.click('#take-over');
+    await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
+    await page.play(LIVE_STEPS);
+    const saved = await saveSession(page);
+    const passes = passesOf(saved.script);
+    assert.ok(passes > 200);
+    // The played passes first, exactly as the session had them.
+    assert.deepEqual(inputOf(saved.script, 200), inputOf(NATIVE, 200));
+    await expectReplayPicture('taken-over', saved.canvas, saved.script, passes);
+
+    // Copy link, opened in a fresh page: the same session to the same picture.
+    await page.page.click('#copy-link');
+    const link = await page.page.inputValue('#link-text', { timeout: 10000 });
+    assert.match(link, /#session=[A-Za-z0-9_-]+$/);
+    // Made a little after the save, it holds the passes run since as well.
+    const packed = link.slice(link.indexOf('#session=') + '#session='.length);
+    const linkScript = inflateRawSync(Buffer.from(packed, 'base64url'));
+    assert.ok(passesOf(linkScript) >= passes);
+    assert.deepEqual(inputOf(linkScript, passes), inputOf(saved.script, passes));
+    const linked = await Page.open(context, '', link);
+    const end = await playToEnd(linked);
+    assert.equal(end.passes, passesOf(linkScript));
+    await expectReplayPicture('linked', await linked.canvasRgb(), linkScript, end.passes);
+    assert.deepEqual([...page.errors, ...linked.errors], []);
+    await linked.close();
+    await page.close();
+  });
+});
+
+// Scripts the page refuses say what fexos-replay says, and nothing plays.
+describe('scripts the page cannot play', { concurrency: 3 }, () => {
+  const refused = [
+    { name: 'a line not understood', bytes: Buffer.from('time 5\npass 3\nbogus 1\nmouse 1\n') },
+    { name: 'a NUL byte', bytes: Buffer.from('pass 3\nmouse 10\u0000 20\npass\n') },
+    { name: 'an over-large file', bytes: Buffer.alloc(64 * 1024 * 1024 + 1, 0x20) },
+  ];
+  // The chooser takes a large file by its path.
+  const asFile = (bytes) => {
+    const file = join(mkdtempSync(join(tmpdir(), 'fexos-player-file-')), 'session.replay');
+    writeFileSync(file, bytes);
+    return file;
+  };
+  for (const { name, bytes } of refused) {
+    test(`${name}: the replay's message, nothing played`, async () => {
+      const replayed = await runReplay(bytes);
+      assert.equal(replayed.code, 2);
+      const page = await Page.open(context, server.url, '?time=0');
+      await page.waitForDesktop();
+      await page.page.setInputFiles('#session-file', asFile(bytes));
+      await page.page.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+      const said = await page.page.textContent('#message');
+      assert.equal(said, replayed.stderr.replace(/^fexos-replay: /, '').replace(/\n$/, ''));
+      assert.equal(await page.page.evaluate(() => document.body.dataset.player), 'live');
+      assert.equal(await page.page.isVisible('#player'), false);
+      await page.close();
+    });
+  }
+
+  test('a bad link: said so, the desktop live', async () => {
+    const page = await Page.open(context, server.url, '#session=not*base64');
+    await page.waitForDesktop();
+    assert.match(await page.page.textContent('#message'), /^The link's session cannot be read: it is not base64url\.$/);
+    assert.equal(await page.page.evaluate(() => document.body.dataset.player), 'live');
+    await page.close();
+  });
+
+  test('lines a page does not write are counted once and skipped; a machine line is honoured', async () => {
+    const script = Buffer.from('machine noems\ntime 9\npass 2\nshot a.png\nstate s.json\npass 2\n');
+    const page = await Page.open(context, server.url, '');
+    await page.waitForDesktop();
+    await page.page.setInputFiles('#session-file', { name: 'noems.replay', mimeType: 'text/plain', buffer: script });
+    await page.waitForEnd();
+    assert.equal(await page.page.textContent('#note'), 'The session\'s 2 lines of shot, layer, state, console or movie were skipped: a page writes no files.');
+    const replayed = await runReplay(Buffer.concat([script, Buffer.from('console console.txt\n')]));
+    const rows = (await page.consoleRows()).map((row) => row.replace(/ +$/, ''));
+    assert.deepEqual(rows, readFileSync(join(replayed.folder, 'console.txt'), 'utf8').replace(/\n$/, '').split('\n'));
+    await page.close();
+  });
+});
