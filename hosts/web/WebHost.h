@@ -57,7 +57,7 @@ class WebHost : public Host {
   bool quiet_ = false;
   bool pageInput_ = true;
   double nextYield_ = 0;  // ms; unpaced and quiet passes let the browser in now and then
-  ShownFrame frame_;  // what the canvas holds
+  ShownFrame frame_;      // what the canvas holds
   std::array<uint32_t, kLayerBytes> rgba_{};
 };
 

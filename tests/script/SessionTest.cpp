@@ -103,7 +103,7 @@ TEST(SessionPlayer, GivesTheReplaysPictureAtEveryPass) {
   const Session& session = read.session;
   ASSERT_EQ(session.passes, 42);
 
-  auto pc = std::make_unique<HeadlessPc>(ShippedDriveD(), session.setup.machine);
+  auto pc = std::make_unique<HeadlessPc>(ShippedDriveD().value(), session.setup.machine);
   pc->host.SetTimeOfDay(session.setup.timeOfDay);
   auto shell = std::make_unique<Shell>(pc->platform);
   SessionPlayer player(session);

@@ -35,7 +35,19 @@
   const linkButton = element('button', { id: 'copy-link', type: 'button' }, 'Copy link');
   const shotButton = element('button', { id: 'screenshot', type: 'button' }, 'Screenshot');
   const header = document.getElementById('controls');
-  for (const control of [chooser, openButton, saveButton, linkButton, shotButton]) header.insertBefore(control, message);
+  const sessionControls = element('div', { id: 'session-controls', role: 'group', 'aria-label': 'Session' });
+  sessionControls.append(chooser, openButton, saveButton, linkButton, shotButton);
+  // Where the controls are a narrow column (a phone sideways), one button
+  // shows the session's four.
+  const menuButton = element('button', { id: 'session-menu', type: 'button', 'aria-expanded': 'false' }, 'Session');
+  menuButton.addEventListener('click', () => {
+    menuButton.setAttribute('aria-expanded', menuButton.getAttribute('aria-expanded') !== 'true');
+  });
+  sessionControls.addEventListener('click', (e) => {
+    if (e.target !== menuButton && e.target.tagName === 'BUTTON') menuButton.setAttribute('aria-expanded', 'false');
+  });
+  header.insertBefore(menuButton, message);
+  header.insertBefore(sessionControls, message);
 
   // The player's bar, under the header, shown while a session plays.
   const bar = element('section', { id: 'player', 'aria-label': 'Session player', hidden: '' });
