@@ -95,7 +95,7 @@ web-deps:
 	@tools/install-deps web
 
 web: web-deps configure
-	@cmake --build $(BUILD) -j $(JOBS) --target fexpc fexos_pointer_files
+	@cmake --build $(BUILD) -j $(JOBS) --target fexpc fexos_pointer_files fexos_page_icons
 	@emcmake cmake -S . -B $(WEB_BUILD) $(WERROR) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DFEXOS_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
@@ -113,9 +113,9 @@ $(WEB_NPM)/node_modules/.package-lock.json: tests/web/package.json tests/web/pac
 # The page in headless Chromium against fexos-replay, pixel for pixel.
 web-test: web $(WEB_NPM)/node_modules/.package-lock.json
 	@cmake --build $(BUILD) -j $(JOBS) --target fexos-replay
-	FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay \
+	FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay FEXOS_NATIVE_BUILD=$(abspath $(BUILD)) \
 	  FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules FEXOS_WEB_TEST_OUT=$(abspath $(WEB_BUILD))/test-output \
-	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs
+	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs tests/web/site.test.mjs
 
 # The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json

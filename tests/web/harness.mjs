@@ -13,7 +13,14 @@ import { readPng } from './png.mjs';
 export const WIDTH = 320;
 export const HEIGHT = 200;
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+const TYPES = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
 
 // Serves the folder on a free port of 127.0.0.1; resolves to { url, close }.
 export function serve(folder) {
@@ -22,7 +29,7 @@ export function serve(folder) {
     const file = join(folder, path.endsWith('/') ? `${path}index.html` : path);
     try {
       const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': body.length });
       response.end(body);
     } catch {
       response.writeHead(404);

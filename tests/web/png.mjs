@@ -42,7 +42,7 @@ function unfilter(data, width, height, bpp) {
   return out;
 }
 
-// { width, height, rgb: Buffer of width * height * 3, indices (indexed files only), palette }
+// { width, height, rgb: Buffer of width * height * 3, alpha (RGBA files only), indices (indexed files only), palette }
 export function readPng(bytes) {
   if (!bytes.subarray(0, 8).equals(SIGNATURE)) throw new Error('not a PNG file');
   const all = chunks(bytes);
@@ -65,5 +65,10 @@ export function readPng(bytes) {
       for (let k = 0; k < 3; k++) rgb[i * 3 + k] = colourType === 0 ? pixels[i] : pixels[i * bpp + k];
     }
   }
-  return { width, height, rgb, indices: colourType === 3 ? pixels : null, palette };
+  let alpha = null;
+  if (colourType === 6) {
+    alpha = Buffer.alloc(width * height);
+    for (let i = 0; i < width * height; i++) alpha[i] = pixels[i * 4 + 3];
+  }
+  return { width, height, rgb, alpha, indices: colourType === 3 ? pixels : null, palette };
 }

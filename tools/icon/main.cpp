@@ -4,14 +4,19 @@
 // pointer over it. Run at build time; writes the icon at each of the icon
 // theme's sizes (for the desktop's menus, see IconSizes.h) into HICOLOR as
 // SIZExSIZE/apps/fexos.png, and as a C++ table of palette indices (for the
-// window).
+// window); or, with --page, the web page's icons at the sizes given, scaled
+// the same way.
 //
 //   fexos-icon DRIVE_D HICOLOR WindowIcon.cpp
+//   fexos-icon DRIVE_D --page SIZE FILE.png [SIZE FILE.png]...
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -61,11 +66,28 @@ bool WriteThemeSizes(const std::filesystem::path& hicolor, const std::vector<uin
   return true;
 }
 
+// SIZE FILE pairs: the page's icons (the manifest names them).
+bool WritePageIcons(std::span<char*> pairs, const std::vector<uint8_t>& icon) {
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    const int size = std::atoi(pairs[i]);
+    if (size < 1 ||
+        !fex::WriteRgbaPng(pairs[i + 1], fex::IconAtSize(icon, kIconSize, size), size, size)) {
+      std::fprintf(stderr, "fexos-icon: cannot write a %s-pixel icon to %s\n", pairs[i],
+                   pairs[i + 1]);
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: fexos-icon DRIVE_D HICOLOR WindowIcon.cpp\n");
+  const bool page = argc >= 5 && argc % 2 == 1 && std::strcmp(argv[2], "--page") == 0;
+  if (argc != 4 && !page) {
+    std::fprintf(stderr,
+                 "usage: fexos-icon DRIVE_D HICOLOR WindowIcon.cpp\n"
+                 "       fexos-icon DRIVE_D --page SIZE FILE.png [SIZE FILE.png]...\n");
     return 2;
   }
   fex::HeadlessPc pc(argv[1]);
@@ -86,6 +108,10 @@ int main(int argc, char** argv) {
     for (int x = kLeft; x < kLeft + kIconSize; ++x) {
       icon.push_back(picture[static_cast<std::size_t>(y * fex::kLayerWidth + x)]);
     }
+  }
+  if (page) {
+    return WritePageIcons(std::span<char*>(argv + 3, static_cast<std::size_t>(argc - 3)), icon) ? 0
+                                                                                                : 1;
   }
   if (!WriteThemeSizes(argv[2], icon)) {
     return 1;
