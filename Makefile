@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # Our own builds treat warnings as errors; a plain cmake does not.
 WERROR = -DFEXOS_WERROR=ON
 
-.PHONY: all deps configure build run test asan-test format format-check smoke bench pictures bench-window fuzz soak clean
+.PHONY: all deps configure build run test asan-build asan-test asan-smoke format format-check smoke bench pictures bench-window fuzz soak clean
 .PHONY: web-deps web serve-web web-test bench-web deb
 
 all: build
@@ -31,11 +31,22 @@ run:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The sanitizer builds' programs leave leaks inside libraries not ours
+# unreported, each named in the file with why; nothing else is suppressed.
+LSAN_SUPPRESSIONS = LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
+
 # The whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-asan-test: deps
+asan-build: deps
 	@cmake -S . -B build-asan $(WERROR) -DCMAKE_BUILD_TYPE=Debug -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-asan -j $(JOBS)
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+asan-test: asan-build
+	$(LSAN_SUPPRESSIONS) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The window under Xvfb, Esc and the ends from outside, with the sanitizers' fexos.
+asan-smoke: asan-build
+	$(LSAN_SUPPRESSIONS) tools/smoke-test build-asan/bin/fexos build-asan/smoke
+	$(LSAN_SUPPRESSIONS) tools/smoke-faults build-asan/bin/fexos build-asan/smoke-faults
 
 FORMATTED = $(shell git ls-files '*.cpp' '*.h')
 
@@ -74,7 +85,7 @@ SOAK_PASSES ?= 10000000
 soak: deps
 	@cmake -S . -B build-soak $(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFEXOS_SANITIZE=ON -DFEXOS_BENCHMARKS=OFF >/dev/null
 	@cmake --build build-soak -j $(JOBS) --target fexos-soak fexos-replay
-	build-soak/bin/fexos-soak --passes $(SOAK_PASSES) --out build-soak/soak $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+	$(LSAN_SUPPRESSIONS) build-soak/bin/fexos-soak --passes $(SOAK_PASSES) --out build-soak/soak $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 clean:
 	rm -rf $(BUILD) build-asan $(WEB_BUILD) build-fuzz build-soak build-types $(DEB_BUILD)

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "RenderFixture.h"
 #include "formats/IndexedPng.h"
+#include "render/Colours.h"
 #include "render/Composition.h"
 
 namespace fex {
@@ -54,6 +56,37 @@ TEST_F(DesktopPicturesTest, TwoOverlappingWindows) {
   ComposeBackdrop(desktop);
   PresentFrontWindow(desktop);
   WriteScreen("desktop.png");
+  // Program 2's content whole, over program 1's where they overlap: its
+  // top-left corner lies inside program 1's content.
+  for (int16_t y = 80; y <= 180; ++y) {
+    for (int16_t x = 110; x <= 290; ++x) {
+      ASSERT_EQ(At(SCREEN_LAYER, x, y),
+                At(7, static_cast<int16_t>(x - 110), static_cast<int16_t>(y - 80)))
+          << x << "," << y;
+    }
+  }
+  EXPECT_EQ(At(SCREEN_LAYER, 110, 80), 40);
+  // Program 1's content where program 2's frame is well away.
+  for (int16_t y = 40; y <= 140; ++y) {
+    for (int16_t x = 30; x <= 95; ++x) {
+      ASSERT_EQ(At(SCREEN_LAYER, x, y),
+                At(4, static_cast<int16_t>(x - 30), static_cast<int16_t>(y - 40)))
+          << x << "," << y;
+    }
+  }
+  // The wallpaper where neither window is.
+  for (const auto& [x, y] : {std::pair{5, 5}, {20, 190}, {310, 10}, {200, 30}, {10, 100}}) {
+    EXPECT_EQ(At(SCREEN_LAYER, static_cast<int16_t>(x), static_cast<int16_t>(y)), COLOUR_WALLPAPER)
+        << x << "," << y;
+  }
+  // Program 2's title bar in the active style, program 1's not.
+  const auto screen = kit.LayerPixels(SCREEN_LAYER);
+  auto rowHas = [&](int16_t y, int16_t x1, int16_t x2, uint8_t colour) {
+    return std::any_of(screen.begin() + y * 320 + x1, screen.begin() + y * 320 + x2 + 1,
+                       [colour](uint8_t c) { return c == colour; });
+  };
+  EXPECT_TRUE(rowHas(70, 110, 290, COLOUR_BLUE));
+  EXPECT_FALSE(rowHas(30, 30, 100, COLOUR_BLUE));
 }
 
 TEST_F(DesktopPicturesTest, FrontWindowMaximized) {

@@ -8,6 +8,7 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "pc/Kit.h"
 #include "render/Layers.h"
+#include "wm/Interaction.h"
 #include "wm/WindowTable.h"
 
 namespace fex {
@@ -129,6 +130,36 @@ TEST_F(ProgramsTest, BringToFrontOfTheFrontProgramStillRepaints) {
   EXPECT_GT(host.Presents(), before);
   // Recomposed from the wallpaper layer (black here), not drawn over the old frame.
   EXPECT_EQ(kit.LayerPixels(SCREEN_LAYER)[0], 0);
+}
+
+// Tab ends a drag only where it brings another program to the front: with
+// one program the front window stays, and so does what the mouse does to it.
+TEST(TabRule, EndsADragOnlyWhenAnotherProgramComesToTheFront) {
+  const struct {
+    int programs;
+    DragMode after;
+  } cases[] = {
+      {0, DRAG_MOVE},
+      {1, DRAG_MOVE},
+      {2, DRAG_NONE},
+      {3, DRAG_NONE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.programs);
+    HeadlessHost host;
+    Kit kit{host};
+    kit.InitLayers(LAYER_COUNT, 0);
+    kit.EnterGraphicsMode();
+    kit.SetSolidPut();
+    Desktop desktop{kit};
+    for (int i = 0; i < c.programs; ++i) {
+      CreateProgram(desktop, "DEMO", 0, "", "");
+    }
+    Interaction loop;
+    loop.ActiveDrag = DRAG_MOVE;
+    ApplyTabRule(desktop, loop);
+    EXPECT_EQ(loop.ActiveDrag, c.after);
+  }
 }
 
 TEST_F(ProgramsTest, FindProgramAtTestsTheBoxFrontFirst) {
