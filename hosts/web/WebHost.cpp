@@ -91,10 +91,13 @@ EM_JS(void, CountPass, (), {
 });
 
 // Resolves at the page clock's time due (ms), or at once when it has passed;
-// in a hidden tab only once the tab is shown again.
+// in a hidden tab only once the tab is shown again (Module.fexParked says it
+// waits so, for the tests to wait for).
 EM_ASYNC_JS(void, WaitUntil, (double due), {
   if (document.hidden) {
+    Module.fexParked = true;
     await new Promise((resolve) => document.addEventListener('visibilitychange', resolve, {once: true}));
+    Module.fexParked = false;
     return;
   }
   await new Promise((resolve) => setTimeout(resolve, Math.max(0, due - performance.now())));

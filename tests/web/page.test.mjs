@@ -342,7 +342,10 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
     for (let i = 0; i < 256; i++) palette.add(run.shot.palette.readUIntBE(i * 3, 3));
     const page = await openDesktop('?time=0');
     await page.play(['key tab']);
-    await page.page.waitForTimeout(1000);
+    // Program 1 in front draws a line of a random colour every pass: a second's worth.
+    const start = await page.passes();
+    await page.page.waitForFunction((n) => (Module.fexPasses ?? 0) >= n, start + 70, { timeout: 15000 });
+    await page.hold();
     const rgb = await page.canvasRgb();
     const seen = new Set();
     for (let i = 0; i < WIDTH * HEIGHT; i++) seen.add(rgb.readUIntBE(i * 3, 3));
@@ -392,14 +395,21 @@ describe('pacing', () => {
     const page = await openDesktop('?time=0');
     await page.page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
     // The wait already begun ends first; from the next one on the shell waits to be shown.
-    await page.page.waitForTimeout(100);
+    await page.page.waitForFunction(() => Module.fexParked === true, null, { timeout: 10000 });
     const hidden = await page.passes();
-    await page.page.waitForTimeout(500);
-    assert.equal(await page.passes(), hidden);
-    await page.page.evaluate(() => {
+    // As many display frames as would hold some 20 passes, in which none may run.
+    await page.page.evaluate(async () => {
+      for (let i = 0; i < 20; i++) await new Promise((resolve) => requestAnimationFrame(resolve));
+    });
+    // Read as the tab is shown, before the shell can take its next pass.
+    const whenShown = await page.page.evaluate(() => {
+      const passes = Module.fexPasses;
+      const parked = Module.fexParked;
       delete document.hidden;
       document.dispatchEvent(new Event('visibilitychange'));
+      return { passes, parked };
     });
+    assert.deepEqual(whenShown, { passes: hidden, parked: true });
     await page.hold();
     assert.ok((await page.passes()) >= hidden + 3);
     await page.close();
