@@ -283,6 +283,15 @@ DosDrive::DosDrive(std::filesystem::path root, HostOpen hostOpen)
 }
 
 FileError DosDrive::Open(std::string_view dosPath, OpenMode mode, DosFile& file) {
+  const FileError error = OpenFile(dosPath, mode, file);
+  // The failing call's errno is still there: closing what was open succeeded.
+  if (error != FileError::None && (errno == EMFILE || errno == ENFILE)) {
+    descriptorsRanOut_ = true;
+  }
+  return error;
+}
+
+FileError DosDrive::OpenFile(std::string_view dosPath, OpenMode mode, DosFile& file) {
   file.Close();
   const Descriptor root(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (root.get() < 0) {

@@ -56,10 +56,18 @@ class DosDrive {
   // access error).
   FileError Open(std::string_view dosPath, OpenMode mode, DosFile& file);
 
+  // An open failed because the process (or the system) had no file
+  // descriptor left: the DOS error says only "Path not found" or "Path/File
+  // access error", so the program around the shell says what it was.
+  bool DescriptorsRanOut() const { return descriptorsRanOut_; }
+
  private:
+  FileError OpenFile(std::string_view dosPath, OpenMode mode, DosFile& file);
+
   std::filesystem::path root_;
   std::filesystem::path absoluteRoot_;  // where an absolute link inside must point
   HostOpen hostOpen_;
+  bool descriptorsRanOut_ = false;
 };
 
 }  // namespace fex

@@ -47,6 +47,7 @@
 #include "hosts/sdl/WindowInput.h"
 #include "hosts/sdl/WindowModes.h"
 #include "hosts/sdl/X11Watch.h"
+#include "pc/DescriptorLimit.h"
 #include "pc/DisplayClock.h"
 #include "pc/Keyboard.h"
 #include "pc/Palette.h"
@@ -96,6 +97,12 @@ std::string NoDisplayLine() {
     cause = std::string("cannot open ") + (display != nullptr && *display != '\0'
                                                ? std::string("display ") + display
                                                : std::string("Wayland display ") + wayland);
+    // The connection takes a few descriptors (two of SDL's, more for its
+    // services); where the process has fewer left, that is why.
+    constexpr int kDescriptorsToConnect = 8;
+    if (FreeDescriptors(kDescriptorsToConnect) < kDescriptorsToConnect) {
+      return "fexos: no display: " + cause + ": " + TooFewDescriptors("connect");
+    }
   }
   return "fexos: no display: " + cause + "; fexos-replay runs without one";
 }

@@ -18,6 +18,7 @@
 #include "hosts/sdl/SdlHost.h"
 #include "hosts/sdl/TerminalConsole.h"
 #include "pc/DataFolder.h"
+#include "pc/DescriptorLimit.h"
 #include "pc/DosDrive.h"
 #include "pc/Kit.h"
 #include "pc/Platform.h"
@@ -107,6 +108,9 @@ int RunFexos(int argc, char** argv) {
   }
   // So is the fatal line of a run that failed.
   console.SayAgain(stderr, exitCode != 0);
+  if (drive.DescriptorsRanOut()) {
+    std::fprintf(stderr, "fexos: %s\n", fex::TooFewDescriptors("open drive D:'s files").c_str());
+  }
   return exitCode;
 }
 

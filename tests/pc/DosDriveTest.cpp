@@ -495,6 +495,43 @@ TEST_F(DosDriveOutsideTest, TheWalkWithoutOpenat2RefusesEveryLink) {
   ExpectOutsideUntouched();
 }
 
+// Out of descriptors, the DOS error names a path or an access; the drive
+// keeps that it was the descriptors, for the program to say so.
+TEST_F(DosDriveTest, KeepsThatAnOpenFailedForWantOfADescriptor) {
+  const struct {
+    DosDrive::HostOpen open;
+    bool ranOut;
+  } cases[] = {
+      {[](int, const char*, int) {
+         errno = EMFILE;
+         return -1;
+       },
+       true},
+      {[](int, const char*, int) {
+         errno = ENFILE;
+         return -1;
+       },
+       true},
+      {[](int, const char*, int) {
+         errno = EACCES;
+         return -1;
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    DosDrive drive(root, c.open);
+    DosFile file;
+    EXPECT_NE(drive.Open("d:\\dqb\\fex\\cursors\\arrowcur.cur", OpenMode::ReadOnly, file),
+              FileError::None);
+    EXPECT_EQ(drive.DescriptorsRanOut(), c.ranOut);
+  }
+  DosDrive fine(root);
+  DosFile file;
+  EXPECT_EQ(fine.Open("d:\\dqb\\fex\\cursors\\arrowcur.cur", OpenMode::ReadOnly, file),
+            FileError::None);
+  EXPECT_FALSE(fine.DescriptorsRanOut());
+}
+
 TEST(FileErrorFromErrno, HostErrorsReadAsTheDosErrors) {
   const struct {
     int error;

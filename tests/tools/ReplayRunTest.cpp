@@ -647,6 +647,25 @@ TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
 }
 #endif
 
+// With too few file descriptors the shell can only say "Path not found" or
+// "Path/File access error"; the program says what it was.
+TEST_F(Replay, TheProgramSaysWhenFileDescriptorsRanOut) {
+  const fs::path script = File("run.replay");
+  std::ofstream(script) << "pass\nconsole " << File("console.txt").string() << "\n";
+  for (const int limit : {4, 5}) {
+    SCOPED_TRACE(limit);
+    const std::string command = "prlimit --nofile=" + std::to_string(limit) + ":" +
+                                std::to_string(limit) + " " + FEXOS_REPLAY + " " + script.string() +
+                                " 2>" + File("stderr.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(File("stderr.txt")),
+              "fexos-replay: too few file descriptors to open drive D:'s files (ulimit -n is " +
+                  std::to_string(limit) + ")\n");
+  }
+}
+
 TEST_F(Replay, TheProgramExitsWithTheShellsCode) {
   struct Case {
     std::string script;

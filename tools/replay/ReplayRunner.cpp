@@ -12,6 +12,7 @@
 #include "formats/IndexedPng.h"
 #include "formats/StateJson.h"
 #include "pc/DataFolder.h"
+#include "pc/DescriptorLimit.h"
 #include "pc/Keyboard.h"
 #include "script/PrintableText.h"
 #include "script/ScriptErrors.h"
@@ -236,7 +237,12 @@ int RunReplayScript(std::string_view text, std::string_view scriptName, std::ost
   const auto runner = std::make_unique<ReplayRunner>(script.setup);
   ParseReplayScript(text,
                     [&](const ReplayCommand& command) { runner->Do(command, scriptName, errors); });
-  return runner->Finish(scriptName, errors);
+  const int exitCode = runner->Finish(scriptName, errors);
+  // The shell's DOS error names a missing path; say what it was.
+  if (runner->DescriptorsRanOut()) {
+    errors << "fexos-replay: " << TooFewDescriptors("open drive D:'s files") << '\n';
+  }
+  return exitCode;
 }
 
 }  // namespace fex

@@ -51,6 +51,8 @@ class ReplayRunner {
   int Finish(std::string_view scriptName, std::ostream& errors);
 
   bool ShellEnded() const { return phase_ == Phase::Ended; }
+  // An open on drive D: failed for want of a file descriptor.
+  bool DescriptorsRanOut() const { return pc_.drive.DescriptorsRanOut(); }
   const RecordingConsole& console() const { return pc_.console; }
   const Kit& kit() const { return pc_.kit; }
   System& system() { return shell_.system(); }
