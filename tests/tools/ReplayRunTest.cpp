@@ -595,7 +595,8 @@ TEST_F(Replay, TheProgramRefusesAScriptItCannotRead) {
 // Under an address-space limit the program runs out of memory somewhere on
 // its way (at start, in the shell, while a file is written): wherever it is,
 // one line and exit code 1, and the files it was to replace as they were.
-// The sanitizers' own reservations do not fit under such a limit.
+// The sanitizers' own reservations do not fit under such a limit (nor, for
+// the test below, their descriptors).
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define FEXOS_TEST_SANITIZED
@@ -645,19 +646,31 @@ TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
   }
   EXPECT_GT(outOfMemory, 0);
 }
-#endif
 
 // With too few file descriptors the shell can only say "Path not found" or
-// "Path/File access error"; the program says what it was.
+// "Path/File access error"; the program says what it was. (The sanitizers'
+// runtimes need descriptors of their own there.)
 TEST_F(Replay, TheProgramSaysWhenFileDescriptorsRanOut) {
   const fs::path script = File("run.replay");
   std::ofstream(script) << "pass\nconsole " << File("console.txt").string() << "\n";
   for (const int limit : {4, 5}) {
     SCOPED_TRACE(limit);
-    const std::string command = "prlimit --nofile=" + std::to_string(limit) + ":" +
-                                std::to_string(limit) + " " + FEXOS_REPLAY + " " + script.string() +
-                                " 2>" + File("stderr.txt").string();
-    const int status = std::system(command.c_str());
+    // The program with only its standard three open, whatever the test runner holds.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (err < 0 || ::dup2(err, 2) != 2) {
+        _exit(100);
+      }
+      ::close_range(3, ~0u, 0);
+      const rlimit few{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+      setrlimit(RLIMIT_NOFILE, &few);
+      ::execl(FEXOS_REPLAY, FEXOS_REPLAY, script.c_str(), static_cast<char*>(nullptr));
+      _exit(101);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(ReadFile(File("stderr.txt")),
@@ -665,6 +678,8 @@ TEST_F(Replay, TheProgramSaysWhenFileDescriptorsRanOut) {
                   std::to_string(limit) + ")\n");
   }
 }
+
+#endif
 
 TEST_F(Replay, TheProgramExitsWithTheShellsCode) {
   struct Case {
