@@ -62,6 +62,7 @@ smoke: build
 	tools/smoke-faults $(BUILD)/bin/fexos $(BUILD)/smoke-faults
 	tools/smoke-window $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-window
 	tools/smoke-record $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-record
+	tools/smoke-play $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-play
 
 bench: build
 	$(BUILD)/bin/fexos-bench

@@ -14,6 +14,7 @@
 #include "formats/StateJson.h"
 #include "pc/LayerGeometry.h"
 #include "record/PictureNames.h"
+#include "script/Session.h"
 
 namespace fex {
 
@@ -92,14 +93,21 @@ LiveSession::LiveSession(LiveOptions options, std::unique_ptr<ScriptRecorder> re
 LiveSession::~LiveSession() = default;
 
 int LiveSession::Run(Shell& shell, const std::function<std::vector<LiveRequest>()>& takeRequests,
-                     std::ostream& log) {
+                     std::ostream& log, const std::function<void()>& beforeStartUp,
+                     const std::function<void()>& beforePass) {
   Begin(shell, log);
+  if (beforeStartUp) {
+    beforeStartUp();
+  }
   if (!shell.StartUp()) {
     return End(shell.ExitCode());
   }
   StartedUp();
   bool goOn = true;
   while (goOn) {
+    if (beforePass) {
+      beforePass();
+    }
     goOn = shell.RunPass();
     AfterPass(takeRequests());
   }
@@ -111,6 +119,9 @@ void LiveSession::Begin(Shell& shell, std::ostream& log) {
   log_ = &log;
   if (recorder_) {
     recorder_->Begin();
+    for (const std::string& line : MachineLines(machine_)) {
+      recorder_->Line(line);
+    }
   }
   PassInputLog::Begin(shell.system().platform.host);
 }

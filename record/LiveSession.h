@@ -49,8 +49,10 @@ class LiveSession {
 
   // The whole run: start-up, passes until Esc, shutdown, with takeRequests
   // asked after every pass. Returns the shell's exit code; messages go to log.
+  // beforeStartUp and beforePass, when given, feed a session being played.
   int Run(Shell& shell, const std::function<std::vector<LiveRequest>()>& takeRequests,
-          std::ostream& log);
+          std::ostream& log, const std::function<void()>& beforeStartUp = {},
+          const std::function<void()>& beforePass = {});
 
   // The same in steps, for tests: Begin before StartUp, StartedUp after it,
   // AfterPass after every pass, End after ShutDown with its exit code.
@@ -58,6 +60,10 @@ class LiveSession {
   void StartedUp();
   void AfterPass(const std::vector<LiveRequest>& requests);
   int End(int exitCode);
+
+  // The machine the run is on, as its recording says before the first pass
+  // (a session played on a machine of its own); before Run or Begin.
+  void SetMachine(const MachineDescription& machine) { machine_ = machine; }
 
   // Whether the run is written down as a script.
   bool Recording() const { return recorder_ != nullptr; }
@@ -79,6 +85,7 @@ class LiveSession {
   const Picture& Seen(bool withPointer);
 
   LiveOptions options_;
+  MachineDescription machine_;
   std::unique_ptr<ScriptRecorder> recorder_;
   Shell* shell_ = nullptr;
   std::ostream* log_ = nullptr;

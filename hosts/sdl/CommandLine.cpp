@@ -21,7 +21,11 @@ constexpr const char* kKeys =
     "  F10                4:3 aspect on and off\n"
     "  F12, PrintScreen   a screenshot, fexos-YYYYMMDD-HHMMSS.png in the working folder\n"
     "  Shift+F12          a movie of the window (an animated GIF) on and off\n"
-    "  Esc                ends the run";
+    "  Esc                ends the run\n"
+    "While --play plays a session:\n"
+    "  Space              pause, and play on\n"
+    "  Right              one pass, paused\n"
+    "  Enter              take over: the session goes on live from here";
 
 // What each option that takes a value needs, in the words of the mistake's line.
 struct ValueNeeded {
@@ -32,6 +36,7 @@ constexpr ValueNeeded kValuesNeeded[] = {
     {"--scale", "a whole number from 1 to 10"},
     {"--record", "a file name"},
     {"--state", "a file name"},
+    {"--play", "a file name"},
 };
 
 std::string_view ValueFor(std::string_view option) {
@@ -101,6 +106,10 @@ CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLin
       ->check(kFileName)
       ->option_text("FILE");
   app.add_option("--state", into.state, "write the final state as JSON at the end")
+      ->check(kFileName)
+      ->option_text("FILE");
+  app.add_option("--play", into.play,
+                 "play a fexos-replay script in the window, then go on live from its end")
       ->check(kFileName)
       ->option_text("FILE");
 

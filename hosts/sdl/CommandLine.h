@@ -14,6 +14,7 @@ struct CommandLine {
   WindowOptions window;
   std::string record;  // --record FILE: the run written as a fexos-replay script
   std::string state;   // --state FILE: the final state as JSON
+  std::string play;    // --play FILE: a fexos-replay script played in the window, then live
 };
 
 // Whether fexos goes on to run, or ends at once with exitCode (after --help,

@@ -294,6 +294,12 @@ void SdlHost::Impl::ShownAgain() {
 }
 
 void SdlHost::Impl::TakeKey(WindowKey key) {
+  if (key == WindowKey::Pause || key == WindowKey::OnePass || key == WindowKey::TakeOver) {
+    requests.push_back(key == WindowKey::Pause     ? Request::Pause
+                       : key == WindowKey::OnePass ? Request::OnePass
+                                                   : Request::TakeOver);
+    return;
+  }
   if (key == WindowKey::Screenshot || key == WindowKey::Movie) {
     // Taken after the pass, by the program around the shell; the picture as
     // shown has the pointer only where the window draws it.
@@ -433,7 +439,27 @@ const std::string& SdlHost::WindowProblem() const {
   return impl_->windowProblem;
 }
 
+void SdlHost::PlaySession(MachineDescription machine, int32_t secondsSinceMidnight) {
+  machine_ = machine;
+  fixedTime_ = secondsSinceMidnight;
+  SetShellInput(false);
+}
+
+void SdlHost::SetShellInput(bool on) {
+  impl_->input.SetShellInput(on);
+}
+
+void SdlHost::WaitForRequest() {
+  while (impl_->requests.empty() && !StopRequested()) {
+    impl_->Pace();
+    impl_->Poll();
+  }
+}
+
 int32_t SdlHost::SecondsSinceMidnight() {
+  if (fixedTime_) {
+    return *fixedTime_;
+  }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

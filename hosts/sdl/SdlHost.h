@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ class SdlHost : public Host {
   // else the one line that says why not.
   std::string ConnectDisplay();
 
-  MachineDescription Machine() const override { return {}; }
+  MachineDescription Machine() const override { return machine_; }
   void PollInput() override;
   bool OpenDisplay() override;
   void CloseDisplay() override;
@@ -43,13 +44,26 @@ class SdlHost : public Host {
 
   // The window's keys for pictures: F12 (or PrintScreen) asks for a
   // screenshot of the picture as shown, Shift+F12 starts or ends a movie.
-  enum class Request { Screenshot, ScreenshotNoPointer, ToggleMovie };
+  // While a session plays, Space, Right and Enter are the player's: pause
+  // (and play on), one pass, take over.
+  enum class Request { Screenshot, ScreenshotNoPointer, ToggleMovie, Pause, OnePass, TakeOver };
   // What was asked since the last call, in order.
   std::vector<Request> TakeRequests();
+
+  // A session played in the window: the machine and the time of day its
+  // script sets up, and the host's keys and pointer kept from the shell
+  // while it plays.
+  void PlaySession(MachineDescription machine, int32_t secondsSinceMidnight);
+  void SetShellInput(bool on);
+  // Paused: the window goes on showing and taking its keys, but no pass
+  // runs, until a request comes or a stop is asked.
+  void WaitForRequest();
 
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  MachineDescription machine_;
+  std::optional<int32_t> fixedTime_;
 };
 
 }  // namespace fex

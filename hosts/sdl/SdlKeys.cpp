@@ -54,6 +54,20 @@ WindowKey WindowKeyOf(const SDL_KeyboardEvent& key) {
   return WindowKey::None;
 }
 
+WindowKey PlayerKeyOf(const SDL_KeyboardEvent& key) {
+  switch (key.keysym.scancode) {
+    case SDL_SCANCODE_SPACE:
+      return WindowKey::Pause;
+    case SDL_SCANCODE_RIGHT:
+      return WindowKey::OnePass;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return WindowKey::TakeOver;
+    default:
+      return WindowKey::None;
+  }
+}
+
 std::optional<std::string> ShellKeyText(SDL_Scancode key) {
   for (const NamedSdlKey& named : kNamedKeys) {
     if (named.key == key) {

@@ -18,19 +18,25 @@ void WindowInput::ReadEvents(const X11Watch& x11, Window& window) {
         keys_.Push(std::string(kEscKey));
         break;
       case SDL_KEYDOWN: {
-        const WindowKey windowKey = WindowKeyOf(event.key);
+        WindowKey windowKey = WindowKeyOf(event.key);
+        if (windowKey == WindowKey::None && !shellInput_) {
+          windowKey = PlayerKeyOf(event.key);
+        }
         if (windowKey != WindowKey::None) {
           if (event.key.repeat == 0) {
             window.TakeKey(windowKey);
           }
           break;
         }
-        if (const auto keyText = ShellKeyText(event.key.keysym.scancode)) {
+        if (const auto keyText = ShellKeyText(event.key.keysym.scancode); keyText && shellInput_) {
           keys_.Push(*keyText);
         }
         break;
       }
       case SDL_TEXTINPUT:
+        if (!shellInput_) {
+          break;
+        }
         // Printable ASCII only: the keyboard hands out one byte per key.
         for (const char* c = event.text.text; *c != '\0'; ++c) {
           if (*c >= ' ' && *c <= '~') {
@@ -88,6 +94,9 @@ void WindowInput::ReadPointer(SDL_Window* window, int areaWidth, int areaHeight,
   // The pointer leaves the picture with the host's; a held button keeps it,
   // as the window then still follows the host pointer.
   heldButton_ = buttons != 0;
+  if (!shellInput_) {
+    return;
+  }
   mouse_.Report(static_cast<int16_t>(2 * point.x), static_cast<int16_t>(point.y), left);
 }
 

@@ -38,8 +38,13 @@ class WindowInput {
   void ReadPointer(SDL_Window* window, int areaWidth, int areaHeight, const PictureRect& picture);
 
   // The window draws the pointer while the host's is over it, or a button is
-  // held (the window then still follows the host pointer).
-  bool PointerDrawn() const { return pointerInside_ || heldButton_; }
+  // held (the window then still follows the host pointer), and always while
+  // a session plays.
+  bool PointerDrawn() const { return pointerInside_ || heldButton_ || !shellInput_; }
+
+  // While a session plays, the host's keys and pointer do not reach the
+  // shell, and the player's keys are the window's.
+  void SetShellInput(bool on) { shellInput_ = on; }
 
  private:
   Keyboard& keys_;
@@ -47,6 +52,7 @@ class WindowInput {
   bool pointerInside_ = true;
   bool heldButton_ = false;
   bool pressSeen_ = false;
+  bool shellInput_ = true;
 };
 
 }  // namespace fex

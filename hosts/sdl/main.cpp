@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/sdl/CommandLine.h"
@@ -23,6 +25,10 @@
 #include "pc/Kit.h"
 #include "pc/Platform.h"
 #include "record/LiveSession.h"
+#include "script/PrintableText.h"
+#include "script/ScriptFile.h"
+#include "script/Session.h"
+#include "script/SessionPlayer.h"
 #include "shell/Shell.h"
 
 namespace {
@@ -32,23 +38,121 @@ constexpr int kNoDriveDExitCode = 1;
 constexpr int kOutOfMemoryExitCode = 1;
 constexpr int kDisplayLostExitCode = 1;
 constexpr int kUnwritableOutputExitCode = 2;
+constexpr int kUnplayableExitCode = 2;
 
-std::vector<fex::LiveRequest> LiveRequests(fex::SdlHost& host) {
-  std::vector<fex::LiveRequest> requests;
-  for (const fex::SdlHost::Request request : host.TakeRequests()) {
-    switch (request) {
-      case fex::SdlHost::Request::Screenshot:
-        requests.push_back(fex::LiveRequest::Screenshot);
-        break;
-      case fex::SdlHost::Request::ScreenshotNoPointer:
-        requests.push_back(fex::LiveRequest::ScreenshotNoPointer);
-        break;
-      case fex::SdlHost::Request::ToggleMovie:
-        requests.push_back(fex::LiveRequest::ToggleMovie);
-        break;
+// A session played in the window (--play): at 70 passes a second, paused
+// and played on with Space, one pass at a time with Right, and live from its
+// end or from Enter on. The host's keys and pointer reach the shell only
+// once it is live.
+class WindowPlayer {
+ public:
+  WindowPlayer(fex::SdlHost& host, const fex::Session* session) : host_(host) {
+    if (session != nullptr) {
+      player_.emplace(*session);
+      host.PlaySession(session->setup.machine, session->setup.timeOfDay);
     }
   }
-  return requests;
+
+  void BeforeStartUp() {
+    if (player_) {
+      player_->BeforeStartUp(host_);
+    }
+  }
+
+  void BeforePass() {
+    while (Playing() && paused_ && steps_ == 0) {
+      host_.WaitForRequest();
+      TakePlayerRequests();
+      // A stop (the window closed, a signal) is read by the shell, live.
+      if (host_.StopRequested() || !host_.Keys().Empty()) {
+        GoLive();
+      }
+    }
+    if (!Playing()) {
+      return;
+    }
+    if (paused_) {
+      --steps_;
+    }
+    if (!player_->BeforePass(host_)) {
+      GoLive();  // the session's end
+    }
+  }
+
+  std::vector<fex::LiveRequest> Requests() {
+    TakePlayerRequests();
+    return std::exchange(live_, {});
+  }
+
+ private:
+  bool Playing() const { return player_.has_value() && !live_now_; }
+
+  void GoLive() {
+    live_now_ = true;
+    host_.SetShellInput(true);
+  }
+
+  void TakePlayerRequests() {
+    for (const fex::SdlHost::Request request : host_.TakeRequests()) {
+      switch (request) {
+        case fex::SdlHost::Request::Screenshot:
+          live_.push_back(fex::LiveRequest::Screenshot);
+          break;
+        case fex::SdlHost::Request::ScreenshotNoPointer:
+          live_.push_back(fex::LiveRequest::ScreenshotNoPointer);
+          break;
+        case fex::SdlHost::Request::ToggleMovie:
+          live_.push_back(fex::LiveRequest::ToggleMovie);
+          break;
+        case fex::SdlHost::Request::Pause:
+          paused_ = !paused_;
+          steps_ = 0;
+          break;
+        case fex::SdlHost::Request::OnePass:
+          paused_ = true;
+          ++steps_;
+          break;
+        case fex::SdlHost::Request::TakeOver:
+          if (Playing()) {
+            GoLive();
+          }
+          break;
+      }
+    }
+  }
+
+  fex::SdlHost& host_;
+  std::optional<fex::SessionPlayer> player_;
+  bool live_now_ = false;
+  bool paused_ = false;
+  int steps_ = 0;
+  std::vector<fex::LiveRequest> live_;  // asked while paused, done after the next pass
+};
+
+// The script --play names, read whole and checked before anything shows: a
+// script fexos-replay refuses is refused with its words and exit code 2.
+std::optional<fex::Session> ReadPlayed(const std::string& file, int& exitCode) {
+  std::string text;
+  if (const std::string why = fex::ReadScriptFile(file, text); !why.empty()) {
+    std::fprintf(stderr, "fexos: cannot read %s: %s\n", fex::PrintableText(file).c_str(),
+                 why.c_str());
+    exitCode = kUnplayableExitCode;
+    return std::nullopt;
+  }
+  fex::SessionRead read = fex::ReadSession(text, file);
+  if (!read.error.empty()) {
+    std::fputs(read.error.c_str(), stderr);
+    exitCode = kUnplayableExitCode;
+    return std::nullopt;
+  }
+  if (read.session.unwrittenLines > 0) {
+    std::fprintf(stderr,
+                 "fexos: %lld lines of shot, layer, state, console or movie in %s are "
+                 "skipped: a session played in the window writes no files\n",
+                 static_cast<long long>(read.session.unwrittenLines),
+                 fex::PrintableText(file).c_str());
+  }
+  return std::move(read.session);
 }
 
 int RunFexos(int argc, char** argv) {
@@ -65,6 +169,15 @@ int RunFexos(int argc, char** argv) {
     std::fprintf(stderr, "fexos: %.*s\n", static_cast<int>(fex::kNoShippedDriveD.size()),
                  fex::kNoShippedDriveD.data());
     return kNoDriveDExitCode;
+  }
+
+  std::optional<fex::Session> played;
+  if (!commandLine.play.empty()) {
+    int exitCode = 0;
+    played = ReadPlayed(commandLine.play, exitCode);
+    if (!played) {
+      return exitCode;
+    }
   }
 
   // A recording or a final state that cannot be written is refused before anything shows.
@@ -89,8 +202,13 @@ int RunFexos(int argc, char** argv) {
   fex::DosDrive drive(*driveD);
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
+  WindowPlayer player(host, played ? &*played : nullptr);
+  if (played) {
+    session->SetMachine(played->setup.machine);
+  }
   const int exitCode = session->Run(
-      shell, [&host] { return LiveRequests(host); }, std::cerr);
+      shell, [&player] { return player.Requests(); }, std::cerr,
+      [&player] { player.BeforeStartUp(); }, [&player] { player.BeforePass(); });
   // What was said on stderr during the run (where screenshots went, why no
   // window opened) went with the alternate screen: the console says it again.
   for (const std::string& line : session->Said()) {

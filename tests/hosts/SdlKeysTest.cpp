@@ -46,6 +46,24 @@ TEST(SdlKeys, TheWindowKeepsItsOwnKeys) {
   }
 }
 
+// While a session plays; Alt+Enter stays the window's fullscreen, taken first.
+TEST(SdlKeys, ThePlayersKeys) {
+  struct Case {
+    SDL_Scancode code;
+    WindowKey expected;
+  };
+  const Case cases[] = {
+      {SDL_SCANCODE_SPACE, WindowKey::Pause},     {SDL_SCANCODE_RIGHT, WindowKey::OnePass},
+      {SDL_SCANCODE_RETURN, WindowKey::TakeOver}, {SDL_SCANCODE_KP_ENTER, WindowKey::TakeOver},
+      {SDL_SCANCODE_LEFT, WindowKey::None},       {SDL_SCANCODE_TAB, WindowKey::None},
+      {SDL_SCANCODE_ESCAPE, WindowKey::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlayerKeyOf(KeyDown(c.code)), c.expected) << SDL_GetScancodeName(c.code);
+  }
+  EXPECT_EQ(WindowKeyOf(KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT)), WindowKey::Fullscreen);
+}
+
 TEST(SdlKeys, KeysWithoutTextReachTheShellAsItsKeyTexts) {
   struct Case {
     SDL_Scancode code;

@@ -196,6 +196,11 @@ describe('the player', { concurrency: 3 }, () => {
       assert.equal(await passesRun(), before + ran, `the seek to pass ${pass} ran ${ran} passes`);
       before += ran;
       await expectReplayPicture(`native-${pass}`, await page.canvasRgb(), NATIVE, pass);
+      // The README's picture of the player (docs/web/player.png), paused at a pass.
+      if (pass === 340 && OUT) {
+        mkdirSync(OUT, { recursive: true });
+        await page.page.screenshot({ path: join(OUT, 'player.png') });
+      }
     }
     await seek(page, 240);
     await page.page.click('#step');

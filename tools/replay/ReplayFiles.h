@@ -8,13 +8,9 @@
 #include <string_view>
 
 #include "hosts/headless/RecordingConsole.h"
-#include "script/ReplayScript.h"
+#include "script/ScriptFile.h"
 
 namespace fex {
-
-// Reads a script: a regular file, or a pipe (a shell's <(...)). Empty when it
-// was read; otherwise why not, as "cannot read SCRIPT: <why>" says it.
-std::string ReadScriptFile(const std::filesystem::path& file, std::string& text);
 
 // Writes text into a new file beside file, which then replaces it
 // (formats/FileReplace.h). Empty, or why it could not be written.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "script/PrintableText.h"
+#include "script/ScriptFile.h"
 #include "tools/replay/ReplayFiles.h"
 #include "tools/replay/ReplayRunner.h"
 
