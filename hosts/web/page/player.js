@@ -96,7 +96,11 @@
   function draw() {
     drawing = false;
     const { played, passes, speed, seeking } = shown;
-    bar.hidden = shown.shown === LIVE;
+    if (bar.hidden !== (shown.shown === LIVE)) {
+      bar.hidden = shown.shown === LIVE;
+      // The screen's room changed: page.js fits the canvas to it again.
+      window.dispatchEvent(new Event('resize'));
+    }
     document.body.dataset.player = ['live', 'playing', 'paused', 'taken-over'][shown.shown];
     const playing = shown.shown === PLAYING || shown.shown === PAUSED;
     for (const control of [playButton, stepButton, slider, takeOverButton, ...speeds.children]) control.disabled = !playing;
