@@ -7,6 +7,7 @@
 // click on program 1's window behind, Tab, the pointer moved, Esc.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { randomInt } from 'node:crypto';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -206,6 +207,12 @@ describe('the player', { concurrency: 3 }, () => {
     await page.page.click('#step');
     await waitForPosition(page, 241, 'paused');
     await expectReplayPicture('native-step', await page.canvasRgb(), NATIVE, 241);
+    // Screenshot: the picture as shown, 320 x 200, the replay's pixels.
+    const [shot] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#screenshot')]);
+    assert.match(shot.suggestedFilename(), /^fexos-\d{8}-\d{6}\.png$/);
+    const png = readPng(readFileSync(await shot.path()));
+    assert.deepEqual([png.width, png.height], [320, 200]);
+    await expectReplayPicture('native-screenshot', png.rgb, NATIVE, 241);
     // While it plays, the page's mouse and keys do not reach the shell.
     await page.page.click('#play');
     await page.page.mouse.move(...Object.values(await page.clientPoint(20, 20)));
@@ -258,6 +265,23 @@ describe('the player', { concurrency: 3 }, () => {
     await linked.close();
     await page.close();
   });
+});
+
+test('a session too long for a link offers Save session instead', async () => {
+  // Every pass a move somewhere new: a recording that deflates poorly.
+  const lines = ['time 3', 'pass 100'];
+  for (let i = 0; i < 8000; i++) lines.push(`mouse ${randomInt(320)} ${randomInt(200)}`, 'pass');
+  const page = await Page.open(context, server.url, '?time=0');
+  await page.waitForDesktop();
+  await page.page.setInputFiles('#session-file', { name: 'busy.replay', mimeType: 'text/plain', buffer: Buffer.from(`${lines.join('\n')}\n`) });
+  await playToEnd(page);
+  await page.page.click('#copy-link');
+  await page.page.waitForSelector('#link-too-long', { timeout: 10000 });
+  assert.match(await page.page.textContent('#link-too-long'), /^The link would be \d+ KB long, more than a link should hold \(32 KB\): save the session as a file instead\.$/);
+  assert.equal(await page.page.isVisible('#link-text'), false);
+  const [download] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#link button')]);
+  assert.equal(passesOf(readFileSync(await download.path())), 8100);
+  await page.close();
 });
 
 // Scripts the page refuses say what fexos-replay says, and nothing plays.
