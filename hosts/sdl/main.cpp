@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,8 +159,15 @@ std::optional<fex::Session> ReadPlayed(const std::string& file, int& exitCode) {
 int RunFexos(int argc, char** argv) {
   const char* const* arguments = argv;
   fex::CommandLine commandLine;
+  // A mistake's line names what was given, shown escaped as fexos-replay shows
+  // a script's words: a control byte in an argument must not drive the terminal.
+  std::ostringstream mistakes;
   const fex::CommandLineVerdict verdict = fex::ReadCommandLine(
-      std::span(arguments, static_cast<std::size_t>(argc)), commandLine, std::cout, std::cerr);
+      std::span(arguments, static_cast<std::size_t>(argc)), commandLine, std::cout, mistakes);
+  std::istringstream said(mistakes.str());
+  for (std::string line; std::getline(said, line);) {
+    std::cerr << fex::PrintableText(line) << '\n';
+  }
   if (!verdict.run) {
     return verdict.exitCode;
   }
@@ -187,7 +195,7 @@ int RunFexos(int argc, char** argv) {
   std::string why;
   const auto session = fex::LiveSession::Create(live, why);
   if (!session) {
-    std::fprintf(stderr, "fexos: %s\n", why.c_str());
+    std::fprintf(stderr, "fexos: %s\n", fex::PrintableText(why).c_str());
     return kUnwritableOutputExitCode;
   }
 

@@ -55,6 +55,16 @@ TEST(FexosProcess, AnUnknownOptionEndsWithExitCode2BeforeAnythingElse) {
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "fexos: unknown option --frobnicate");
 }
 
+// A control byte in what the user gave reaches the terminal escaped, C1 too.
+TEST(FexosProcess, AMistakesLineShowsControlBytesEscaped) {
+  const ProcessRun run = RunWithoutDisplay("--scale \"$(printf '1\\302\\233\\033')\"");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
+            "fexos: --scale needs a whole number from 1 to 10, not 1\\xc2\\x9b\\x1b");
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(run.err.find("\xc2\x9b"), std::string::npos);
+}
+
 TEST(FexosProcess, WithoutADisplayOneLineSaysWhyAndWhatRunsWithoutOne) {
   const ProcessRun run = RunWithoutDisplay("--scale 2");
   EXPECT_EQ(run.exitCode, 1);
