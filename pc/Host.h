@@ -6,6 +6,7 @@
 
 #include "pc/Keyboard.h"
 #include "pc/LayerGeometry.h"
+#include "pc/LayerRect.h"
 #include "pc/MachineDescription.h"
 #include "pc/MouseDriver.h"
 
@@ -33,8 +34,10 @@ class Host {
   virtual bool OpenDisplay() = 0;
   virtual void CloseDisplay() = 0;
   // The screen's bytes changed, or the pointer did; Mouse() draws the pointer.
-  // The span stays valid until CloseDisplay.
-  virtual void Present(std::span<const uint8_t, kLayerBytes> screen) = 0;
+  // `changed` holds every byte of the screen written since the present before
+  // (the first present after OpenDisplay: the whole screen). The span stays
+  // valid until CloseDisplay.
+  virtual void Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) = 0;
 
   // Returns once n vertical retraces of the 70 Hz display have begun, or
   // at once when a stop is requested.

@@ -1,8 +1,12 @@
 // The kit keeps the screen as its own 64000-byte array and the off-screen
 // layers as 64000-byte runs of expanded memory. Every drawing call clips to
 // the layer; the screen reaches the host only through PresentScreen, after a
-// copy onto layer 0 or a change of the pointer. Nothing here allocates after
-// InitLayers, so a pass of the main loop never touches the heap.
+// copy onto layer 0 or a change of the pointer, with the rows written to the
+// screen since the present before. Every write adds what it may have changed
+// to its layer's damage: a little more than it wrote is harmless (a line's
+// whole box, a text's whole cells), less would be a wrong picture. Nothing
+// here allocates after InitLayers, so a pass of the main loop never touches
+// the heap.
 
 #include "pc/Kit.h"
 
@@ -12,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/CopyRow.h"
 #include "pc/Font8x8.h"
 
 namespace fex {
@@ -26,38 +31,6 @@ std::size_t Offset(int x, int y) {
 
 uint8_t LowByte(int16_t colour) {
   return static_cast<uint8_t>(colour & 0xFF);
-}
-
-// A row is at most 320 bytes, and most rows of frames and sprites are 2 to
-// 151. At these sizes a library call and its size dispatch cost more than
-// the copy itself, and a plain memcpy with a visible bound is expanded into
-// `rep movsq`, which takes dozens of cycles to start. So rows are copied in
-// 32-byte chunks, the last one ending exactly at the row's end (overlapping
-// the one before it when the length is not a multiple of 32); shorter rows
-// take two overlapping 16-, 8- or 4-byte moves, or three single bytes. Every
-// __builtin_memcpy has a constant size and compiles to plain vector moves.
-// The source and the destination are never the same memory.
-inline void CopyRow(uint8_t* to, const uint8_t* from, std::size_t bytes) {
-  if (bytes >= 32) {
-    for (std::size_t at = 0; at + 32 < bytes; at += 32) {
-      __builtin_memcpy(to + at, from + at, 32);
-    }
-    __builtin_memcpy(to + bytes - 32, from + bytes - 32, 32);
-  } else if (bytes >= 16) {
-    __builtin_memcpy(to, from, 16);
-    __builtin_memcpy(to + bytes - 16, from + bytes - 16, 16);
-  } else if (bytes >= 8) {
-    __builtin_memcpy(to, from, 8);
-    __builtin_memcpy(to + bytes - 8, from + bytes - 8, 8);
-  } else if (bytes >= 4) {
-    __builtin_memcpy(to, from, 4);
-    __builtin_memcpy(to + bytes - 4, from + bytes - 4, 4);
-  } else if (bytes > 0) {
-    // 1 to 3 bytes: the first, the middle and the last (some the same).
-    to[0] = from[0];
-    to[bytes / 2] = from[bytes / 2];
-    to[bytes - 1] = from[bytes - 1];
-  }
 }
 
 // For each byte of a glyph row, the eight pixels it sets: 0xFF under a set
@@ -113,6 +86,7 @@ int16_t Kit::InitLayers(int16_t layers, int16_t /*soundSlots*/) {
     layers_[layer] = ems_.Allocate(kPagesPerLayer).first(kLayerBytes);
   }
   layerCount_ = count;
+  damage_.fill(LayerRect::Whole());
   mouseFound_ = machine.HasMouseDriver;
   initialised_ = true;
   return KIT_READY;
@@ -151,6 +125,7 @@ bool Kit::EnterGraphicsMode() {
   }
   graphics_ = true;
   screen_.fill(0);
+  Touch(kScreenLayer, LayerRect::Whole());
   if (mouseFound_) {
     host_.Mouse().Reset();
   }
@@ -178,9 +153,23 @@ std::span<const uint8_t> Kit::LayerPixels(int16_t layer) const {
   return layers_[layer];
 }
 
+LayerRect Kit::Damage(int16_t layer) const {
+  if (layer < kScreenLayer || layer > layerCount_) {
+    return {};
+  }
+  return damage_[static_cast<std::size_t>(layer)];
+}
+
+void Kit::ClearDamage(int16_t layer) {
+  if (layer >= kScreenLayer && layer <= layerCount_) {
+    damage_[static_cast<std::size_t>(layer)] = {};
+  }
+}
+
 void Kit::PresentScreen() {
   if (graphics_) {
-    host_.Present(std::span<const uint8_t, kLayerBytes>(screen_));
+    host_.Present(std::span<const uint8_t, kLayerBytes>(screen_), unpresented_);
+    unpresented_ = {};
   }
 }
 
@@ -204,6 +193,7 @@ void Kit::FillBox(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
   for (int y = top; y <= bottom; ++y) {
     FillRow(&pixels[Offset(left, y)], LowByte(colour), static_cast<std::size_t>(right - left + 1));
   }
+  Touch(layer, LayerRect::OnLayer(left, top, right, bottom));
 }
 
 void Kit::CopyLayer(int16_t source, int16_t destination) {
@@ -216,6 +206,29 @@ void Kit::CopyLayer(int16_t source, int16_t destination) {
     return;
   }
   std::memcpy(to.data(), from.data(), kLayerBytes);
+  Touch(destination, LayerRect::Whole());
+  if (destination == kScreenLayer) {
+    PresentScreen();
+  }
+}
+
+void Kit::CopyArea(int16_t source, int16_t destination, LayerRect area) {
+  if (source == destination) {
+    return;
+  }
+  const std::span<const uint8_t> from = LayerPixels(source);
+  const std::span<uint8_t> to = Writable(destination);
+  if (from.empty() || to.empty()) {
+    return;
+  }
+  area = area.Meet(LayerRect::Whole());
+  if (!area.Empty()) {
+    const auto bytes = static_cast<std::size_t>(area.x2 - area.x1 + 1);
+    for (int y = area.y1; y <= area.y2; ++y) {
+      CopyRow(&to[Offset(area.x1, y)], &from[Offset(area.x1, y)], bytes);
+    }
+    Touch(destination, area);
+  }
   if (destination == kScreenLayer) {
     PresentScreen();
   }
@@ -236,6 +249,7 @@ void Kit::DrawAnyLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t
     const int right = std::min<int>(std::max(x1, x2), kLayerWidth - 1);
     if (left <= right) {
       FillRow(&pixels[Offset(left, y1)], value, static_cast<std::size_t>(right - left + 1));
+      Touch(layer, LayerRect::OnLayer(left, y1, right, y1));
     }
     return;
   }
@@ -245,6 +259,7 @@ void Kit::DrawAnyLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t
     }
     const int top = std::max<int>(std::min(y1, y2), 0);
     const int bottom = std::min<int>(std::max(y1, y2), kLayerHeight - 1);
+    Touch(layer, LayerRect::OnLayer(x1, top, x1, bottom));
     // Clipped above, so a plain walk down the column.
     std::size_t at = Offset(x1, top);
     for (int y = top; y <= bottom; ++y, at += kLayerWidth) {
@@ -252,6 +267,9 @@ void Kit::DrawAnyLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t
     }
     return;
   }
+  // Every pixel of a line lies in the box its ends span.
+  Touch(layer,
+        LayerRect::OnLayer(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)));
   // Bresenham, always stepping from the lower end of the major axis, so a line
   // sets the same pixels whichever end is given first.
   int ax = x1, ay = y1, bx = x2, by = y2;
@@ -303,6 +321,7 @@ void Kit::PutPixel(int16_t layer, int16_t x, int16_t y, int16_t colour) {
   const std::span<uint8_t> pixels = Writable(layer);
   if (!pixels.empty() && OnLayer(x, y)) {
     pixels[Offset(x, y)] = LowByte(colour);
+    Touch(layer, {x, y, x, y});
   }
 }
 
@@ -313,6 +332,10 @@ void Kit::PrintText(int16_t layer, std::string_view text, int16_t x, int16_t y, 
   }
   const auto& font = Font8x8();
   const uint8_t value = LowByte(colour);
+  Touch(layer,
+        LayerRect::OnLayer(
+            x, y, x + 8 * static_cast<int>(std::min<std::size_t>(text.size(), kLayerWidth)) - 1,
+            y + 7));
   int left = x;
   for (const char c : text) {
     if (left >= kLayerWidth) {
@@ -395,6 +418,7 @@ void Kit::PutSprite(int16_t layer, int16_t x, int16_t y, std::span<const uint16_
     return;
   }
   const std::size_t run = static_cast<std::size_t>(right - left + 1);
+  Touch(layer, LayerRect::OnLayer(left, y, right, y + height - 1));
   for (int row = 0; row < height; ++row) {
     const int ty = y + row;
     if (ty < 0 || ty >= kLayerHeight) {

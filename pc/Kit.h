@@ -4,7 +4,8 @@
 // layers in expanded memory, clipped drawing primitives, an unclipped box fill,
 // whole-layer copies, sprites, the retrace wait and the INT 33h mouse calls.
 // All numbers are signed 16-bit as the shell passes them. The clipping
-// rectangle is the whole layer for the whole run.
+// rectangle is the whole layer for the whole run. Every layer keeps the
+// rectangle written to it since its damage was last cleared.
 
 #include <array>
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "pc/ExpandedMemory.h"
 #include "pc/Host.h"
 #include "pc/LayerGeometry.h"
+#include "pc/LayerRect.h"
 
 namespace fex {
 
@@ -46,6 +48,9 @@ class Kit {
   // same (and asserted on in debug builds), so no caller can write outside a layer.
   void FillBox(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
   void CopyLayer(int16_t source, int16_t destination);
+  // The area of source onto the same place of destination (clipped to the
+  // layer); onto the screen it presents, as CopyLayer does, even when empty.
+  void CopyArea(int16_t source, int16_t destination, LayerRect area);
   // Most lines of a pass (about 300 at the start-up desktop) are frame rows and
   // columns wholly on an off-screen layer, and the call into the general,
   // clipped code cost about as much as drawing them. So that case is drawn
@@ -59,9 +64,11 @@ class Kit {
         const int left = x1 < x2 ? x1 : x2;
         const int count = (x1 < x2 ? x2 - x1 : x1 - x2) + 1;
         FillRow(pixels + y1 * kLayerWidth + left, value, static_cast<std::size_t>(count));
+        Touch(layer, {static_cast<int16_t>(left), y1, static_cast<int16_t>(left + count - 1), y1});
       } else {
         const int top = y1 < y2 ? y1 : y2;
         const int bottom = y1 < y2 ? y2 : y1;
+        Touch(layer, {x1, static_cast<int16_t>(top), x1, static_cast<int16_t>(bottom)});
         uint8_t* at = pixels + top * kLayerWidth + x1;
         for (int y = top; y <= bottom; ++y, at += kLayerWidth) {
           *at = value;
@@ -82,6 +89,7 @@ class Kit {
   void PutSprite(int16_t layer, int16_t x, int16_t y, std::span<const uint16_t> buffer);
   // From now on PutSprite copies colour 0 too (otherwise colour 0 is see-through).
   void SetSolidPut();
+  bool SolidPut() const { return solidPut_; }
 
   void ResetMouse();
   void ShowPointer();
@@ -95,6 +103,10 @@ class Kit {
   // For tests and tools: a layer's bytes (empty before InitLayers / after CloseKit,
   // except the screen, which always exists).
   std::span<const uint8_t> LayerPixels(int16_t layer) const;
+  // What was written to a layer since its damage was last cleared (the whole
+  // layer after InitLayers). The composition clears what it has taken up.
+  LayerRect Damage(int16_t layer) const;
+  void ClearDamage(int16_t layer);
   bool Initialised() const { return initialised_; }
   bool InGraphicsMode() const { return graphics_; }
 
@@ -131,6 +143,14 @@ class Kit {
     }
   }
   std::span<uint8_t> Writable(int16_t layer);
+  // Adds an area (on the layer) to the layer's damage; the screen's also
+  // goes to the host with the next present.
+  void Touch(int16_t layer, const LayerRect& area) {
+    damage_[layer] = damage_[layer].Join(area);
+    if (layer == kScreenLayer) {
+      unpresented_ = unpresented_.Join(area);
+    }
+  }
   // DrawLine for any line, clipped to the layer.
   void DrawAnyLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour);
   void PresentScreen();
@@ -140,6 +160,8 @@ class Kit {
   // Aligned like the off-screen layers, for the same reason (ExpandedMemory.h).
   alignas(4096) std::array<uint8_t, kLayerBytes> screen_{};
   std::array<std::span<uint8_t>, kMaxOffscreenLayers + 1> layers_{};
+  std::array<LayerRect, kMaxOffscreenLayers + 1> damage_{};
+  LayerRect unpresented_{};  // the screen's rows written since the last present
   int16_t layerCount_ = 0;
   bool initialised_ = false;
   bool graphics_ = false;

@@ -1,51 +1,91 @@
 #include "pc/ShownFrame.h"
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
+
+#include "pc/CopyRow.h"
 
 namespace fex {
 
-bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, const MouseDriver& mouse,
-                        bool pointerDrawn) {
+namespace {
+
+bool Within(const MouseDriver::Rows& rows, int row) {
+  return rows.first <= row && row <= rows.last;
+}
+
+bool SamePointer(const MouseDriver& a, const MouseDriver& b) {
+  return a.Visible() == b.Visible() && a.DriverX() == b.DriverX() && a.DriverY() == b.DriverY() &&
+         a.HotX() == b.HotX() && a.HotY() == b.HotY() && a.Shape() == b.Shape();
+}
+
+}  // namespace
+
+bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed,
+                        const MouseDriver& mouse, bool pointerDrawn) {
+  const MouseDriver::Rows none{0, -1};
+  const MouseDriver::Rows band = pointerDrawn ? mouse.PointerRows() : none;
+  const MouseDriver::Rows changedRows =
+      changed.Empty() ? none : MouseDriver::Rows{changed.y1, changed.y2};
+  // A pixel can differ from the one shown only where the screen was written
+  // since, or the pointer covers it now or covered it then and is not the
+  // same pointer in the same place. So a pass where nothing changed reads
+  // nothing, and one where a window moved reads the rectangle it moved in.
+  const bool pointerMoved = forgotten_ || band.first != shownPointer_.first ||
+                            band.last != shownPointer_.last ||
+                            (band.first <= band.last && !SamePointer(mouse, shownMouse_));
+  const bool underPointerChanged =
+      changedRows.first <= band.last && band.first <= changedRows.last && band.first <= band.last;
+  const MouseDriver::Rows composed = pointerMoved || underPointerChanged ? band : none;
+  const MouseDriver::Rows uncovered = pointerMoved ? shownPointer_ : none;
+  shownMouse_ = mouse;
+  shownPointer_ = band;
+
   // Only the rows under the pointer are composed; every other row of the
-  // picture is the screen's own, compared and copied straight from it, so a
-  // pass where nothing changed reads the two pictures once and writes nothing.
-  const MouseDriver::Rows band = pointerDrawn ? mouse.PointerRows() : MouseDriver::Rows{0, -1};
-  if (band.first <= band.last) {
-    const std::size_t from = static_cast<std::size_t>(band.first) * kLayerWidth;
-    const std::size_t to = static_cast<std::size_t>(band.last + 1) * kLayerWidth;
+  // picture is the screen's own, compared and copied straight from it.
+  if (composed.first <= composed.last) {
+    const std::size_t from = static_cast<std::size_t>(composed.first) * kLayerWidth;
+    const std::size_t to = static_cast<std::size_t>(composed.last + 1) * kLayerWidth;
     std::memcpy(next_.data() + from, screen.data() + from, to - from);
     mouse.DrawOver(next_);
   }
-  const auto rowOf = [&](int row) {
-    const std::size_t offset = static_cast<std::size_t>(row) * kLayerWidth;
-    return (row >= band.first && row <= band.last ? next_.data() : screen.data()) + offset;
-  };
-  const auto differs = [&](int row) {
-    return std::memcmp(rowOf(row), shown_.data() + static_cast<std::size_t>(row) * kLayerWidth,
-                       kLayerWidth) != 0;
-  };
 
-  int first = 0;
-  int last = kLayerHeight - 1;
-  if (forgotten_) {
-    forgotten_ = false;
-  } else {
-    while (first < kLayerHeight && !differs(first)) {
-      ++first;
-    }
-    if (first == kLayerHeight) {
-      return false;
-    }
-    while (!differs(last)) {
-      --last;
+  int first = kLayerHeight;
+  int last = -1;
+  const bool whole = forgotten_;
+  forgotten_ = false;
+  // Rows from the first to the last that can differ (empty spans add none).
+  int top = whole ? 0 : kLayerHeight;
+  int bottom = whole ? kLayerHeight - 1 : -1;
+  for (const MouseDriver::Rows& span : {composed, uncovered, changedRows}) {
+    if (span.first <= span.last) {
+      top = std::min(top, span.first);
+      bottom = std::max(bottom, span.last);
     }
   }
-  for (int row = first; row <= last; ++row) {
-    std::memcpy(shown_.data() + static_cast<std::size_t>(row) * kLayerWidth, rowOf(row),
-                kLayerWidth);
+  for (int row = top; row <= bottom; ++row) {
+    const bool under = Within(composed, row);
+    const bool wholeRow = whole || under || Within(uncovered, row);
+    if (!wholeRow && !Within(changedRows, row)) {
+      continue;
+    }
+    const int left = wholeRow ? 0 : changed.x1;
+    const int right = wholeRow ? kLayerWidth - 1 : changed.x2;
+    const std::size_t at = static_cast<std::size_t>(row) * kLayerWidth + left;
+    const auto bytes = static_cast<std::size_t>(right - left + 1);
+    const uint8_t* const now = (under ? next_.data() : screen.data()) + at;
+    uint8_t* const shown = shown_.data() + at;
+    if (whole || std::memcmp(now, shown, bytes) != 0) {
+      CopyRow(shown, now, bytes);
+      first = std::min(first, row);
+      last = row;
+    }
   }
-  firstChanged_ = first;
-  lastChanged_ = last;
+  if (last < 0) {
+    return false;
+  }
+  firstChanged_ = whole ? 0 : first;
+  lastChanged_ = whole ? kLayerHeight - 1 : last;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "pc/LayerGeometry.h"
+#include "pc/LayerRect.h"
 #include "pc/MouseDriver.h"
 
 namespace fex {
@@ -15,11 +16,14 @@ namespace fex {
 class ShownFrame {
  public:
   // Composes the picture that would be shown now (the pointer drawn when
-  // `pointerDrawn` and the driver shows it). True when it differs from the one
-  // last shown, or the display lost it (Forget): it is then the shown one and
-  // ChangedRows() says which rows differ.
-  bool Update(std::span<const uint8_t, kLayerBytes> screen, const MouseDriver& mouse,
-              bool pointerDrawn);
+  // `pointerDrawn` and the driver shows it). `changed` holds every byte of the
+  // screen written since the last Update (the kit's presents joined), so only
+  // that rectangle and, when the pointer changed, its rows now and as last
+  // shown are compared. True
+  // when the picture differs from the one last shown, or the display lost it
+  // (Forget): it is then the shown one and ChangedRows() says which rows differ.
+  bool Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed,
+              const MouseDriver& mouse, bool pointerDrawn);
   // The display lost what it showed (exposed, resized, restored): the next
   // Update shows the whole picture.
   void Forget() { forgotten_ = true; }
@@ -32,6 +36,10 @@ class ShownFrame {
   std::array<uint8_t, kLayerBytes> shown_{};
   std::array<uint8_t, kLayerBytes> next_{};
   bool forgotten_ = true;
+  // The pointer as shown_ has it: the driver then (its place, shape and
+  // visibility are what count) and its rows, empty when it was not drawn.
+  MouseDriver shownMouse_;
+  MouseDriver::Rows shownPointer_{0, -1};
   int firstChanged_ = 0;
   int lastChanged_ = kLayerHeight - 1;
 };

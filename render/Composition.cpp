@@ -1,16 +1,171 @@
 // The desktop is built back to front in layers: WALLPAPER_LAYER is copied to
 // BACKDROP_LAYER and every program behind the front one is drawn over it; the
 // backdrop is copied to FRAME_LAYER, the front window drawn on top, and the
-// frame copied whole to the screen. The backdrop stays valid while only the
-// front window changes, so a drag redraws one window over it.
+// frame copied to the screen. The backdrop stays valid while only the front
+// window changes, so a drag redraws one window over it.
+//
+// Each layer is redrawn only inside its damage: one rectangle holding what its
+// sources changed since it was last composed. A window's content picture can
+// be drawn in part, a copy of the damaged piece, but its frame only whole; so
+// the damage grows to every window whose frame it reaches, until it holds
+// each window either whole or only inside its picture. Drawing the damage
+// again then gives exactly what drawing everything would, and outside it
+// nothing changed.
 
 #include "render/Composition.h"
 
+#include <algorithm>
+#include <array>
+
 #include "pc/YesNo.h"
+#include "render/FrameGeometry.h"
 #include "render/FramePainter.h"
 #include "render/Layers.h"
 
 namespace fex {
+
+namespace {
+
+DrawnWindow LookOf(const Tables& tables, int16_t window) {
+  const WindowRecord& record = tables.WindowTable[window];
+  DrawnWindow look;
+  look.Window = window;
+  look.Layer = record.Layer;
+  look.Maximized = record.Maximized;
+  look.Active = ProgramOfWindow(window) == tables.ZOrderList[1] ? YES : NO;
+  look.Rect = record.DisplayedRect;
+  look.Title = record.Title;
+  return look;
+}
+
+bool SameLook(const DrawnWindow& a, const DrawnWindow& b) {
+  return a.Window == b.Window && a.Layer == b.Layer && a.Maximized == b.Maximized &&
+         a.Active == b.Active && a.Rect == b.Rect && a.Title.Stored() == b.Title.Stored();
+}
+
+// Everything the window's drawing can touch: the outermost ring's box.
+LayerRect OutlineOf(const DrawnWindow& look) {
+  if (look.Window == 0) {
+    return {};
+  }
+  const WindowRect& r = look.Rect;
+  return LayerRect::OnLayer(r.X1 - FRAME_SIDE, r.Y1 - FRAME_TOP, r.X2 + FRAME_SIDE,
+                            r.Y2 + FRAME_SIDE);
+}
+
+// Where the content picture lands; the frame never paints there.
+LayerRect PictureOf(const DrawnWindow& look) {
+  const WindowRect& r = look.Rect;
+  if (look.Window == 0 || r.Height <= 0 || r.Width <= 0) {
+    return {};
+  }
+  return LayerRect::OnLayer(r.X1, r.Y1, r.X1 + r.Width - 1, r.Y1 + r.Height - 1);
+}
+
+// The window's content layer's damage, where its picture shows it.
+LayerRect ContentDamage(const Kit& kit, const DrawnWindow& look) {
+  const LayerRect written = kit.Damage(look.Layer);
+  if (written.Empty() || look.Window == 0 || look.Rect.Height <= 0) {
+    return {};
+  }
+  const WindowRect& r = look.Rect;
+  const LayerRect shown = written.Meet(LayerRect::OnLayer(0, 0, r.Width - 1, r.Height - 1));
+  if (shown.Empty()) {
+    return {};
+  }
+  return LayerRect::OnLayer(r.X1 + shown.x1, r.Y1 + shown.y1, r.X1 + shown.x2, r.Y1 + shown.y2);
+}
+
+// A window needs drawing whole when the damage reaches past its picture into
+// its frame.
+bool FrameReached(const LayerRect& damage, const DrawnWindow& look) {
+  const LayerRect reached = damage.Meet(OutlineOf(look));
+  return !reached.Empty() && !PictureOf(look).Holds(reached);
+}
+
+// Grows the damage until every window it reaches the frame of lies inside it.
+LayerRect Closed(LayerRect damage, const DrawnWindow* looks, int count) {
+  bool grew = !damage.Empty();
+  while (grew) {
+    grew = false;
+    for (int i = 0; i < count; ++i) {
+      const LayerRect outline = OutlineOf(looks[i]);
+      if (!damage.Holds(outline) && FrameReached(damage, looks[i])) {
+        damage = damage.Join(outline);
+        grew = true;
+      }
+    }
+  }
+  return damage;
+}
+
+// The window as the whole composition would draw it, inside the damage only.
+void DrawWindowIn(Desktop& desktop, const DrawnWindow& look, int16_t target,
+                  const LayerRect& damage) {
+  const LayerRect reached = damage.Meet(OutlineOf(look));
+  if (reached.Empty()) {
+    return;
+  }
+  if (!PictureOf(look).Holds(reached)) {
+    DrawWindow(desktop, look.Window, target);
+    return;
+  }
+  Kit& kit = desktop.kit;
+  const WindowRect& r = look.Rect;
+  kit.GetSprite(look.Layer, static_cast<int16_t>(reached.x1 - r.X1),
+                static_cast<int16_t>(reached.y1 - r.Y1), static_cast<int16_t>(reached.x2 - r.X1),
+                static_cast<int16_t>(reached.y2 - r.Y1), desktop.tables.SpriteBuffer);
+  kit.PutSprite(target, reached.x1, reached.y1, desktop.tables.SpriteBuffer);
+}
+
+// What a window puts over everything behind it in the damage: its picture,
+// when PutSprite covers colour 0 too.
+LayerRect CoverOf(const Kit& kit, const DrawnWindow& look, const LayerRect& damage) {
+  return kit.SolidPut() ? damage.Meet(PictureOf(look)) : LayerRect{};
+}
+
+// CopyArea of the area but the hole, which is drawn over at once: the bands
+// above and below it and the pieces beside it.
+void CopyAround(Kit& kit, int16_t source, int16_t destination, const LayerRect& area,
+                const LayerRect& hole) {
+  const LayerRect cut = area.Meet(hole);
+  if (cut.Empty()) {
+    kit.CopyArea(source, destination, area);
+    return;
+  }
+  const auto before = [](int16_t v) { return static_cast<int16_t>(v - 1); };
+  const auto after = [](int16_t v) { return static_cast<int16_t>(v + 1); };
+  kit.CopyArea(source, destination, {area.x1, area.y1, area.x2, before(cut.y1)});
+  kit.CopyArea(source, destination, {area.x1, after(cut.y2), area.x2, area.y2});
+  kit.CopyArea(source, destination, {area.x1, cut.y1, before(cut.x1), cut.y2});
+  kit.CopyArea(source, destination, {after(cut.x2), cut.y1, area.x2, cut.y2});
+}
+
+void ShowWholeFrame(Kit& kit) {
+  kit.HidePointer();
+  kit.CopyLayer(FRAME_LAYER, SCREEN_LAYER);
+  kit.ShowPointer();
+}
+
+void ShowArea(Kit& kit, const LayerRect& area) {
+  kit.HidePointer();
+  kit.CopyArea(FRAME_LAYER, SCREEN_LAYER, area.Join(kit.Damage(SCREEN_LAYER)));
+  kit.ClearDamage(SCREEN_LAYER);
+  kit.ShowPointer();
+}
+
+// The backdrop drawn whole and copied whole to the frame.
+void ComposeWholeBackdrop(Desktop& desktop) {
+  Kit& kit = desktop.kit;
+  const Tables& tables = desktop.tables;
+  kit.CopyLayer(WALLPAPER_LAYER, BACKDROP_LAYER);
+  for (int16_t position = tables.ProgramCount; position >= 2; --position) {
+    DrawWindow(desktop, FirstWindowOf(tables.ZOrderList[position]), BACKDROP_LAYER);
+  }
+  kit.CopyLayer(BACKDROP_LAYER, FRAME_LAYER);
+}
+
+}  // namespace
 
 void DrawWindow(Desktop& desktop, int16_t window, int16_t target) {
   Kit& kit = desktop.kit;
@@ -30,23 +185,130 @@ void DrawWindow(Desktop& desktop, int16_t window, int16_t target) {
 void ComposeBackdrop(Desktop& desktop) {
   Kit& kit = desktop.kit;
   const Tables& tables = desktop.tables;
-  kit.CopyLayer(WALLPAPER_LAYER, BACKDROP_LAYER);
-  const int16_t count = tables.ProgramCount;
-  for (int16_t position = count; position >= 2; --position) {
-    DrawWindow(desktop, FirstWindowOf(tables.ZOrderList[position]), BACKDROP_LAYER);
+  DrawnDesktop& drawn = desktop.drawn;
+  if (drawn.Whole) {
+    ComposeWholeBackdrop(desktop);
+    return;
   }
-  kit.CopyLayer(BACKDROP_LAYER, FRAME_LAYER);
+
+  std::array<DrawnWindow, MAX_PROGRAMS> now{};
+  int count = 0;
+  for (int16_t position = tables.ProgramCount; position >= 2; --position) {
+    now[static_cast<std::size_t>(count++)] =
+        LookOf(tables, FirstWindowOf(tables.ZOrderList[position]));
+  }
+
+  // A window that came, went, moved or changed its look, at any place of the
+  // back-to-front order, changes where it was and where it is.
+  LayerRect damage = kit.Damage(WALLPAPER_LAYER).Join(kit.Damage(BACKDROP_LAYER));
+  const int places = std::max<int>(count, drawn.BackdropCount);
+  for (int i = 0; i < places; ++i) {
+    const DrawnWindow& was = drawn.Backdrop[static_cast<std::size_t>(i)];
+    const DrawnWindow& is = now[static_cast<std::size_t>(i)];
+    const bool wasThere = i < drawn.BackdropCount;
+    const bool isThere = i < count;
+    if (wasThere != isThere || !SameLook(was, is)) {
+      if (wasThere) {
+        damage = damage.Join(OutlineOf(was));
+      }
+      if (isThere) {
+        damage = damage.Join(OutlineOf(is));
+      }
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    damage = damage.Join(ContentDamage(kit, now[static_cast<std::size_t>(i)]));
+  }
+  damage = Closed(damage, now.data(), count);
+
+  if (!damage.Empty()) {
+    // Under the front-most back window's picture the wallpaper never shows,
+    // and a window whose part in the damage lies under a picture in front of
+    // it need not be drawn.
+    const LayerRect hole =
+        count > 0 ? CoverOf(kit, now[static_cast<std::size_t>(count - 1)], damage) : LayerRect{};
+    CopyAround(kit, WALLPAPER_LAYER, BACKDROP_LAYER, damage, hole);
+    for (int i = 0; i < count; ++i) {
+      const DrawnWindow& look = now[static_cast<std::size_t>(i)];
+      const LayerRect reached = damage.Meet(OutlineOf(look));
+      bool hidden = false;
+      for (int j = i + 1; j < count && !hidden; ++j) {
+        const LayerRect cover = CoverOf(kit, now[static_cast<std::size_t>(j)], damage);
+        hidden = !cover.Empty() && cover.Holds(reached);
+      }
+      if (!hidden) {
+        DrawWindowIn(desktop, look, BACKDROP_LAYER, damage);
+      }
+    }
+  }
+  kit.ClearDamage(WALLPAPER_LAYER);
+  for (int i = 0; i < count; ++i) {
+    kit.ClearDamage(now[static_cast<std::size_t>(i)].Layer);
+  }
+  // BACKDROP_LAYER keeps its damage, what FRAME_LAYER must take up.
+  drawn.Backdrop = now;
+  drawn.BackdropCount = static_cast<int16_t>(count);
 }
 
 void PresentFrontWindow(Desktop& desktop) {
-  DrawWindow(desktop, FirstWindowOf(desktop.tables.ZOrderList[1]), FRAME_LAYER);
-  ShowFrameLayer(desktop.kit);
+  Kit& kit = desktop.kit;
+  const Tables& tables = desktop.tables;
+  DrawnDesktop& drawn = desktop.drawn;
+  if (drawn.Whole) {
+    DrawWindow(desktop, FirstWindowOf(tables.ZOrderList[1]), FRAME_LAYER);
+    ShowWholeFrame(kit);
+    return;
+  }
+  const DrawnWindow front = LookOf(tables, FirstWindowOf(tables.ZOrderList[1]));
+
+  // FRAME_LAYER's own damage is what was painted on it since (a button face).
+  // What changed on the backdrop behind the unchanged front window's picture
+  // does not show.
+  LayerRect fromBackdrop = kit.Damage(BACKDROP_LAYER);
+  const bool sameFront = SameLook(drawn.Front, front);
+  if (sameFront && kit.SolidPut() && PictureOf(front).Holds(fromBackdrop)) {
+    fromBackdrop = {};
+  }
+  LayerRect damage = fromBackdrop.Join(kit.Damage(FRAME_LAYER));
+  if (!sameFront) {
+    damage = damage.Join(OutlineOf(drawn.Front)).Join(OutlineOf(front));
+  }
+  damage = damage.Join(ContentDamage(kit, front));
+  damage = Closed(damage, &front, 1);
+
+  if (!damage.Empty()) {
+    CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, damage, CoverOf(kit, front, damage));
+    DrawWindowIn(desktop, front, FRAME_LAYER, damage);
+  }
+  kit.ClearDamage(BACKDROP_LAYER);
+  kit.ClearDamage(FRAME_LAYER);
+  kit.ClearDamage(front.Layer);
+  drawn.Front = front;
+  ShowArea(kit, damage);
 }
 
-void ShowFrameLayer(Kit& kit) {
-  kit.HidePointer();
-  kit.CopyLayer(FRAME_LAYER, SCREEN_LAYER);
-  kit.ShowPointer();
+void PresentMovedFrontWindow(Desktop& desktop) {
+  // The damage of the front window's change holds its old place.
+  if (desktop.drawn.Whole) {
+    desktop.kit.CopyLayer(BACKDROP_LAYER, FRAME_LAYER);
+  }
+  PresentFrontWindow(desktop);
+}
+
+void ShowFrameLayer(Desktop& desktop) {
+  Kit& kit = desktop.kit;
+  if (desktop.drawn.Whole) {
+    ShowWholeFrame(kit);
+    return;
+  }
+  // FRAME_LAYER keeps its damage: the next PresentFrontWindow draws it again.
+  ShowArea(kit, kit.Damage(FRAME_LAYER));
+}
+
+void ComposeWholeDesktop(Desktop& desktop) {
+  ComposeWholeBackdrop(desktop);
+  DrawWindow(desktop, FirstWindowOf(desktop.tables.ZOrderList[1]), FRAME_LAYER);
+  ShowWholeFrame(desktop.kit);
 }
 
 }  // namespace fex

@@ -31,7 +31,7 @@ void PaintButton(Desktop& desktop, int16_t window, const FrameBox& button, Face 
     PaintReleasedFace(kit, FRAME_LAYER, content.Resolve(button));
     glyph(kit, FRAME_LAYER, content, 0);
   }
-  ShowFrameLayer(kit);
+  ShowFrameLayer(desktop);
 }
 
 }  // namespace

@@ -215,10 +215,9 @@ void FollowPointer(Desktop& desktop, Interaction& loop, const DragRule& rule) {
     }
   }
 
-  // Only the front window changed: wipe its old image with the backdrop.
+  // Only the front window changed: its old place takes the backdrop again.
   SyncDisplayedRect(desktop.tables, loop.FrontWindow);
-  desktop.kit.CopyLayer(BACKDROP_LAYER, FRAME_LAYER);
-  PresentFrontWindow(desktop);
+  PresentMovedFrontWindow(desktop);
 }
 
 struct HeldButton {

@@ -18,15 +18,19 @@ void HeadlessHost::CloseDisplay() {
   frame_.Forget();
 }
 
-void HeadlessHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
+void HeadlessHost::Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) {
   screen_ = screen.data();
+  changed_ = changed_.Join(changed);
   ++presents_;
 }
 
 void HeadlessHost::PollInput() {
-  if (displayOpen_ && screen_ != nullptr &&
-      frame_.Update(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), mouse_, true)) {
-    ++framesShown_;
+  if (displayOpen_ && screen_ != nullptr) {
+    if (frame_.Update(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), changed_, mouse_,
+                      true)) {
+      ++framesShown_;
+    }
+    changed_ = {};
   }
 }
 

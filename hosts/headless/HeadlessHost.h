@@ -20,7 +20,7 @@ class HeadlessHost : public Host {
   void PollInput() override;
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(std::span<const uint8_t, kLayerBytes> screen) override;
+  void Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) override;
   void WaitRetraces(int n) override;
   int32_t SecondsSinceMidnight() override { return secondsSinceMidnight_; }
 
@@ -50,6 +50,7 @@ class HeadlessHost : public Host {
   long retraces_ = 0;
   long presents_ = 0;
   const uint8_t* screen_ = nullptr;
+  LayerRect changed_{};  // since the last frame was shown
   ShownFrame frame_;
   long framesShown_ = 0;
 };

@@ -162,6 +162,7 @@ struct SdlHost::Impl final : WindowInput::Window {
   ShownFrame frame;
 
   const uint8_t* screen = nullptr;
+  LayerRect screenChanged{};  // the screen's bytes written since the last Update
   std::vector<Request> requests;
 };
 
@@ -358,8 +359,8 @@ void SdlHost::Impl::ShowIfChanged() {
   if (current != surface || current->w != areaWidth || current->h != areaHeight) {
     LayOutSurface(current);
   }
-  if (!frame.Update(std::span<const uint8_t, kLayerBytes>(screen, kLayerBytes), mouse,
-                    input.PointerDrawn())) {
+  if (!frame.Update(std::span<const uint8_t, kLayerBytes>(screen, kLayerBytes),
+                    std::exchange(screenChanged, {}), mouse, input.PointerDrawn())) {
     return;
   }
   SDL_Surface* target = shadow != nullptr ? shadow : surface;
@@ -411,9 +412,10 @@ void SdlHost::CloseDisplay() {
   impl_->Close();
 }
 
-void SdlHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
+void SdlHost::Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) {
   // Shown at the next poll, if the picture then differs from the one shown.
   impl_->screen = screen.data();
+  impl_->screenChanged = impl_->screenChanged.Join(changed);
 }
 
 void SdlHost::WaitRetraces(int n) {

@@ -29,7 +29,7 @@ class SdlHost : public Host {
   void PollInput() override;
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(std::span<const uint8_t, kLayerBytes> screen) override;
+  void Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) override;
   void WaitRetraces(int n) override;
   int32_t SecondsSinceMidnight() override;
 

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "hosts/web/DomKeys.h"
 #include "pc/Palette.h"
@@ -213,17 +214,20 @@ void WebHost::CloseDisplay() {
   ShowGraphicsMode(false);
 }
 
-void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen) {
+void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) {
   // Shown at the next tick; the kit may hide the pointer meanwhile, and a
   // frame shown then would make it flicker.
   screen_ = screen.data();
+  changed_ = changed_.Join(changed);
   pending_ = displayOpen_;
 }
 
 void WebHost::Show() {
   pending_ = false;
   // Most passes change nothing the user sees; the canvas keeps its picture.
-  if (!frame_.Update(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), mouse_, true)) {
+  const LayerRect changed = std::exchange(changed_, {});
+  if (!frame_.Update(std::span<const uint8_t, kLayerBytes>(screen_, kLayerBytes), changed, mouse_,
+                     true)) {
     return;
   }
   static const std::array<uint32_t, 256> kRgba = RgbaPalette();

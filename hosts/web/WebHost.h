@@ -24,7 +24,7 @@ class WebHost : public Host {
   void PollInput() override;
   bool OpenDisplay() override;
   void CloseDisplay() override;
-  void Present(std::span<const uint8_t, kLayerBytes> screen) override;
+  void Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) override;
   void WaitRetraces(int n) override;
   int32_t SecondsSinceMidnight() override;
 
@@ -52,6 +52,7 @@ class WebHost : public Host {
   DisplayClock clock_;
   bool displayOpen_ = false;
   const uint8_t* screen_ = nullptr;
+  LayerRect changed_{};  // the screen's bytes written since the last Update
   bool pending_ = false;
   int speed_ = 1;
   bool quiet_ = false;

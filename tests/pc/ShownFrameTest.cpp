@@ -1,6 +1,7 @@
 // ShownFrame composes only the rows under the pointer and compares the rest
-// straight from the screen: each step here checks the kept picture and the
-// changed rows it reports against a whole composite made the plain way.
+// straight from the screen, and only the rows the screen's damage and the
+// pointer (now and as last shown) name: each step here checks the kept picture
+// and the changed rows it reports against a whole composite made the plain way.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "pc/MouseDriver.h"
 #include "pc/ShownFrame.h"
@@ -23,7 +25,8 @@ struct Step {
   int x, y;  // pointer position in screen pixels
   bool visible;
   bool pointerDrawn;
-  std::optional<int> paintRow;  // a screen row that changes before this step
+  std::vector<int> paintRows;           // screen rows that change before this step
+  std::vector<int> rewrittenRows = {};  // written again with the same bytes
 };
 
 // A solid 16 x 16 block with its hot spot at (0, 0): every covered pixel is
@@ -54,8 +57,11 @@ TEST(ShownFrame, KeepsTheCompositeAndReportsExactlyTheRowsThatChanged) {
       {"pointer half off the top", 50, 0, true, true, {}},
       {"pointer half off the bottom", 50, 190, true, true, {}},
       {"pointer in the last row", 319, 199, true, true, {}},
-      {"a row far from the pointer changes", 319, 199, true, true, 20},
-      {"a row under the pointer changes", 319, 199, true, true, 199},
+      {"a row far from the pointer changes", 319, 199, true, true, {20}},
+      {"a row under the pointer changes", 319, 199, true, true, {199}},
+      {"rows written again unchanged", 319, 199, true, true, {}, {3, 150}},
+      {"rows far apart change, the pointer moves between", 100, 90, true, true, {10, 170}},
+      {"a changed row inside unchanged damaged ones", 100, 90, true, true, {60}, {40, 80}},
       {"pointer hidden", 319, 199, false, true, {}},
       {"pointer shown again", 319, 199, true, true, {}},
       {"pointer not drawn by the host", 319, 199, true, false, {}},
@@ -70,8 +76,14 @@ TEST(ShownFrame, KeepsTheCompositeAndReportsExactlyTheRowsThatChanged) {
   bool first = true;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    if (step.paintRow) {
-      screen[static_cast<std::size_t>(*step.paintRow) * kLayerWidth + 7] ^= 0x55;
+    // The damage is the box of every row written, as the kit keeps it.
+    LayerRect damage;
+    for (const int row : step.paintRows) {
+      screen[static_cast<std::size_t>(row) * kLayerWidth + 7] ^= 0x55;
+      damage = damage.Join({7, static_cast<int16_t>(row), 7, static_cast<int16_t>(row)});
+    }
+    for (const int row : step.rewrittenRows) {
+      damage = damage.Join({0, static_cast<int16_t>(row), 319, static_cast<int16_t>(row)});
     }
     mouse.Report(static_cast<int16_t>(2 * step.x), static_cast<int16_t>(step.y), false);
     step.visible ? mouse.Show() : mouse.Hide();
@@ -85,7 +97,7 @@ TEST(ShownFrame, KeepsTheCompositeAndReportsExactlyTheRowsThatChanged) {
     const auto changed =
         first ? std::optional{std::pair{0, kLayerHeight - 1}} : DifferingRows(expected, lastShown);
 
-    const bool shown = frame.Update(screen, mouse, step.pointerDrawn);
+    const bool shown = frame.Update(screen, damage, mouse, step.pointerDrawn);
     EXPECT_EQ(shown, changed.has_value());
     EXPECT_EQ(frame.Picture(), expected);
     if (shown && changed) {
@@ -102,10 +114,10 @@ TEST(ShownFrame, ForgetShowsTheWholePictureAgain) {
   screen.fill(3);
   MouseDriver mouse;
   ShownFrame frame;
-  EXPECT_TRUE(frame.Update(screen, mouse, true));
-  EXPECT_FALSE(frame.Update(screen, mouse, true));
+  EXPECT_TRUE(frame.Update(screen, {}, mouse, true));
+  EXPECT_FALSE(frame.Update(screen, LayerRect::Whole(), mouse, true));
   frame.Forget();
-  EXPECT_TRUE(frame.Update(screen, mouse, true));
+  EXPECT_TRUE(frame.Update(screen, {}, mouse, true));
   EXPECT_EQ(frame.FirstChangedRow(), 0);
   EXPECT_EQ(frame.LastChangedRow(), kLayerHeight - 1);
 }

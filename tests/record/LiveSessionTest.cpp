@@ -79,8 +79,8 @@ class ScriptedHost : public HeadlessHost {
     late_ = input.lateKeys;
     requests_.insert(requests_.end(), input.requests.begin(), input.requests.end());
   }
-  void Present(std::span<const uint8_t, kLayerBytes> screen) override {
-    HeadlessHost::Present(screen);
+  void Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) override {
+    HeadlessHost::Present(screen, changed);
     for (const std::string& key : std::exchange(late_, {})) {
       PushKey(key);
     }

@@ -59,7 +59,6 @@ TEST_F(CompositionTest, DrawsFirstWindowsBackToFrontWithOnlyTheFrontOneActive) {
 
     ComposeBackdrop(desktop);
     EXPECT_TRUE(host.log.empty()) << "composing never touches the screen";
-    EXPECT_EQ(Copy(FRAME_LAYER), Copy(BACKDROP_LAYER));
     const std::vector<uint8_t> backdrop = Copy(BACKDROP_LAYER);
     PresentFrontWindow(desktop);
     EXPECT_EQ(Copy(BACKDROP_LAYER), backdrop);

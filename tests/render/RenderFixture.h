@@ -28,8 +28,8 @@ struct Presentation {
 
 class RecordingHost : public HeadlessHost {
  public:
-  void Present(std::span<const uint8_t, kLayerBytes> screen) override {
-    HeadlessHost::Present(screen);
+  void Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) override {
+    HeadlessHost::Present(screen, changed);
     log.push_back({Mouse().Visible(), {screen.begin(), screen.end()}});
   }
   std::vector<Presentation> log;

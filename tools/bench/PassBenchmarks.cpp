@@ -48,6 +48,20 @@ void BM_Pass_MovingFrontWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_Pass_MovingFrontWindow)->Unit(benchmark::kMicrosecond);
 
+void BM_Pass_ProgramOneDrawingInFront(benchmark::State& state) {
+  const auto running = StartShell(state);
+  // Tab brings program 1, whose line changes its picture every pass, to the front.
+  running->host.PushKey(std::string(kTabKey));
+  running->shell.RunPass();
+  if (running->shell.system().desktop.tables.ZOrderList[1] != 1) {
+    state.SkipWithError("Tab did not bring program 1 to the front");
+  }
+  for (auto _ : state) {
+    running->shell.RunPass();
+  }
+}
+BENCHMARK(BM_Pass_ProgramOneDrawingInFront)->Unit(benchmark::kMicrosecond);
+
 void BM_Pass_TenPrograms(benchmark::State& state) {
   const auto running = StartShell(state);
   for (int p = 3; p <= MAX_PROGRAMS; ++p) {

@@ -56,6 +56,7 @@ class ReplayRunner {
   const RecordingConsole& console() const { return pc_.console; }
   const Kit& kit() const { return pc_.kit; }
   System& system() { return shell_.system(); }
+  HeadlessHost& host() { return pc_.host; }
 
  private:
   enum class Phase { NotStarted, Running, Ended };

@@ -122,6 +122,9 @@ std::string Invariants::Broken(const System& system) {
   if (std::string p = LoopProblem(t, l); !p.empty()) {
     return p;
   }
+  if (std::string p = whole_.LayersDiffer(system); !p.empty()) {
+    return p;
+  }
 
   const PointerShapes& pointers = system.pointers;
   const PointerSlot before = installed_;

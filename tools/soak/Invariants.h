@@ -4,6 +4,7 @@
 
 #include "pointer/PointerShapes.h"
 #include "shell/System.h"
+#include "tools/soak/WholeComposition.h"
 
 namespace fex {
 
@@ -20,6 +21,9 @@ class Invariants {
   //    or, maximized, the whole desktop below the top bar;
   //  - the press latch and the drag never outlive the button, and a drag is
   //    on the front window;
+  //  - the damaged composition equals a whole composition from the layers:
+  //    the backdrop, the frame and the screen, byte for byte (a held title
+  //    button's faces aside), and the screen is the frame;
   //  - the pointer shape changes only in a pass whose region changed, and
   //    then to the slot that region shows, with its bytes and hot spot on the
   //    driver.
@@ -27,6 +31,7 @@ class Invariants {
 
  private:
   PointerSlot installed_{};
+  WholeComposition whole_;
 };
 
 }  // namespace fex

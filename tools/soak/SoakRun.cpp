@@ -44,6 +44,8 @@ SoakRunResult RunSoak(uint64_t seed, int64_t passes, std::ostream* record) {
   const auto runner = std::make_unique<ReplayRunner>(setup);
   SoakInput input(seed);
   Invariants invariants;
+  // The host's frame, shown from the damage, against the plain composite.
+  WholeComposition whole;
   std::ostringstream errors;
   std::vector<std::string> lines;
   for (int64_t pass = 0; pass < passes && !runner->ShellEnded(); ++pass) {
@@ -59,7 +61,11 @@ SoakRunResult RunSoak(uint64_t seed, int64_t passes, std::ostream* record) {
                         [&](const ReplayCommand& command) { runner->Do(command, "soak", errors); });
     }
     ++result.passes;
-    if (std::string broken = invariants.Broken(runner->system()); !broken.empty()) {
+    std::string broken = invariants.Broken(runner->system());
+    if (broken.empty()) {
+      broken = whole.ShownDiffers(runner->host(), runner->kit());
+    }
+    if (!broken.empty()) {
       result.fault = "after pass " + std::to_string(pass) + ": " + broken;
       add("state fault.json");
       result.script = std::move(script);
