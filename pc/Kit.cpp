@@ -234,6 +234,29 @@ void Kit::CopyArea(int16_t source, int16_t destination, LayerRect area) {
   }
 }
 
+void Kit::MoveArea(int16_t layer, LayerRect area, int16_t dx, int16_t dy) {
+  const std::span<uint8_t> pixels = Writable(layer);
+  if (pixels.empty()) {
+    return;
+  }
+  area = area.Meet(LayerRect::Whole());
+  if (area.Empty()) {
+    return;
+  }
+  const LayerRect to = LayerRect::OnLayer(area.x1 + dx, area.y1 + dy, area.x2 + dx, area.y2 + dy);
+  if (to.Empty()) {
+    return;
+  }
+  const auto bytes = static_cast<std::size_t>(to.x2 - to.x1 + 1);
+  // Rows in the order that reads each before it is written over.
+  const int first = dy > 0 ? to.y2 : to.y1;
+  const int step = dy > 0 ? -1 : 1;
+  for (int y = first; y >= to.y1 && y <= to.y2; y += step) {
+    std::memmove(&pixels[Offset(to.x1, y)], &pixels[Offset(to.x1 - dx, y - dy)], bytes);
+  }
+  Touch(layer, to);
+}
+
 void Kit::DrawAnyLine(int16_t layer, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       int16_t colour) {
   const std::span<uint8_t> pixels = Writable(layer);

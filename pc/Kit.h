@@ -51,6 +51,9 @@ class Kit {
   // The area of source onto the same place of destination (clipped to the
   // layer); onto the screen it presents, as CopyLayer does, even when empty.
   void CopyArea(int16_t source, int16_t destination, LayerRect area);
+  // The area moved dx, dy along on its own layer, as if through a buffer;
+  // what would land off the layer is left out.
+  void MoveArea(int16_t layer, LayerRect area, int16_t dx, int16_t dy);
   // Most lines of a pass (about 300 at the start-up desktop) are frame rows and
   // columns wholly on an off-screen layer, and the call into the general,
   // clipped code cost about as much as drawing them. So that case is drawn

@@ -70,6 +70,14 @@ MouseDriver::Rows MouseDriver::PointerRows() const {
   return {std::max(top, 0), std::min(top + 15, kLayerHeight - 1)};
 }
 
+MouseDriver::Columns MouseDriver::PointerColumns() const {
+  if (!visible_) {
+    return {0, -1};
+  }
+  const int left = x_ / 2 - hotX_ / 2;
+  return {std::max(left, 0), std::min(left + 15, kLayerWidth - 1)};
+}
+
 void MouseDriver::DrawOver(std::span<uint8_t, kLayerBytes> out) const {
   if (!visible_) {
     return;
@@ -84,19 +92,20 @@ void MouseDriver::DrawOver(std::span<uint8_t, kLayerBytes> out) const {
     }
     const uint16_t screenMask = MaskRow(shape_, 0, row);
     const uint16_t cursorMask = MaskRow(shape_, 32, row);
-    for (int column = 0; column < 16; ++column) {
-      const int x = left + column;
-      if (x < 0 || x >= kLayerWidth) {
-        continue;
-      }
-      const uint16_t bit = static_cast<uint16_t>(0x8000u >> column);
-      uint8_t& pixel = out[static_cast<std::size_t>(y) * kLayerWidth + x];
-      if ((screenMask & bit) == 0) {
-        pixel = 0;
-      }
-      if ((cursorMask & bit) != 0) {
-        pixel = static_cast<uint8_t>(pixel ^ 0x0F);
-      }
+    if (screenMask == 0xFFFF && cursorMask == 0) {
+      continue;  // a row the pointer leaves as it is
+    }
+    // Clipped once a row; then each pixel ANDed with 0 or 0xFF and XORed
+    // with 0 or 0x0F, without a branch.
+    const int firstColumn = std::max(0, -left);
+    const int lastColumn = std::min(15, kLayerWidth - 1 - left);
+    const std::size_t rowStart = static_cast<std::size_t>(y) * kLayerWidth;
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+      const unsigned shift = 15u - static_cast<unsigned>(column);
+      const auto keep = static_cast<uint8_t>(0u - ((screenMask >> shift) & 1u));
+      const auto flip = static_cast<uint8_t>(((cursorMask >> shift) & 1u) * 0x0Fu);
+      uint8_t& pixel = out[rowStart + static_cast<std::size_t>(left + column)];
+      pixel = static_cast<uint8_t>((pixel & keep) ^ flip);
     }
   }
 }

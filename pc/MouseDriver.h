@@ -50,6 +50,12 @@ class MouseDriver {
     int last;
   };
   Rows PointerRows() const;
+  // The screen columns it covers, the same way.
+  struct Columns {
+    int first;
+    int last;
+  };
+  Columns PointerColumns() const;
 
  private:
   int16_t x_ = 0;

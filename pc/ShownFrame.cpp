@@ -38,6 +38,10 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect 
       changedRows.first <= band.last && band.first <= changedRows.last && band.first <= band.last;
   const MouseDriver::Rows composed = pointerMoved || underPointerChanged ? band : none;
   const MouseDriver::Rows uncovered = pointerMoved ? shownPointer_ : none;
+  // Of a row, only the columns the screen changed in and the pointer's, now
+  // and then, can differ.
+  const MouseDriver::Columns pointerNow = mouse.PointerColumns();
+  const MouseDriver::Columns pointerThen = shownMouse_.PointerColumns();
   shownMouse_ = mouse;
   shownPointer_ = band;
 
@@ -52,6 +56,8 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect 
 
   int first = kLayerHeight;
   int last = -1;
+  int firstColumn = kLayerWidth;
+  int lastColumn = -1;
   const bool whole = forgotten_;
   forgotten_ = false;
   // Rows from the first to the last that can differ (empty spans add none).
@@ -65,12 +71,26 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect 
   }
   for (int row = top; row <= bottom; ++row) {
     const bool under = Within(composed, row);
-    const bool wholeRow = whole || under || Within(uncovered, row);
-    if (!wholeRow && !Within(changedRows, row)) {
+    int left = whole ? 0 : kLayerWidth;
+    int right = whole ? kLayerWidth - 1 : -1;
+    const auto add = [&](int from, int to) {
+      if (from <= to) {
+        left = std::min(left, from);
+        right = std::max(right, to);
+      }
+    };
+    if (Within(changedRows, row)) {
+      add(changed.x1, changed.x2);
+    }
+    if (under) {
+      add(pointerNow.first, pointerNow.last);
+    }
+    if (Within(uncovered, row)) {
+      add(pointerThen.first, pointerThen.last);
+    }
+    if (left > right) {
       continue;
     }
-    const int left = wholeRow ? 0 : changed.x1;
-    const int right = wholeRow ? kLayerWidth - 1 : changed.x2;
     const std::size_t at = static_cast<std::size_t>(row) * kLayerWidth + left;
     const auto bytes = static_cast<std::size_t>(right - left + 1);
     const uint8_t* const now = (under ? next_.data() : screen.data()) + at;
@@ -79,13 +99,17 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect 
       CopyRow(shown, now, bytes);
       first = std::min(first, row);
       last = row;
+      firstColumn = std::min(firstColumn, left);
+      lastColumn = std::max(lastColumn, right);
     }
   }
   if (last < 0) {
     return false;
   }
-  firstChanged_ = whole ? 0 : first;
-  lastChanged_ = whole ? kLayerHeight - 1 : last;
+  firstChanged_ = first;
+  lastChanged_ = last;
+  firstColumn_ = firstColumn;
+  lastColumn_ = lastColumn;
   return true;
 }
 

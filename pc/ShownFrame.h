@@ -31,6 +31,9 @@ class ShownFrame {
   const std::array<uint8_t, kLayerBytes>& Picture() const { return shown_; }
   int FirstChangedRow() const { return firstChanged_; }
   int LastChangedRow() const { return lastChanged_; }
+  // Every pixel that changed lies in these columns of those rows.
+  int FirstChangedColumn() const { return firstColumn_; }
+  int LastChangedColumn() const { return lastColumn_; }
 
  private:
   std::array<uint8_t, kLayerBytes> shown_{};
@@ -42,6 +45,8 @@ class ShownFrame {
   MouseDriver::Rows shownPointer_{0, -1};
   int firstChanged_ = 0;
   int lastChanged_ = kLayerHeight - 1;
+  int firstColumn_ = 0;
+  int lastColumn_ = kLayerWidth - 1;
 };
 
 }  // namespace fex

@@ -38,9 +38,15 @@ DrawnWindow LookOf(const Tables& tables, int16_t window) {
   return look;
 }
 
-bool SameLook(const DrawnWindow& a, const DrawnWindow& b) {
+// The same window in the same style and size, perhaps elsewhere.
+bool SameShape(const DrawnWindow& a, const DrawnWindow& b) {
   return a.Window == b.Window && a.Layer == b.Layer && a.Maximized == b.Maximized &&
-         a.Active == b.Active && a.Rect == b.Rect && a.Title.Stored() == b.Title.Stored();
+         a.Active == b.Active && a.Rect.Width == b.Rect.Width && a.Rect.Height == b.Rect.Height &&
+         a.Title.Stored() == b.Title.Stored();
+}
+
+bool SameLook(const DrawnWindow& a, const DrawnWindow& b) {
+  return SameShape(a, b) && a.Rect == b.Rect;
 }
 
 // Everything the window's drawing can touch: the outermost ring's box.
@@ -51,6 +57,18 @@ LayerRect OutlineOf(const DrawnWindow& look) {
   const WindowRect& r = look.Rect;
   return LayerRect::OnLayer(r.X1 - FRAME_SIDE, r.Y1 - FRAME_TOP, r.X2 + FRAME_SIDE,
                             r.Y2 + FRAME_SIDE);
+}
+
+// The window drawn at `was` and moved to `is` looks as drawn at `is`: no
+// part of it was clipped off the layer, and the title, centred by rounding
+// halves to even, lands as many columns along as the window moved (always
+// when its width is odd, the middle then falling on a column).
+bool MovesAsDrawn(const DrawnWindow& was, const DrawnWindow& is) {
+  const WindowRect& r = was.Rect;
+  const int dx = is.Rect.X1 - r.X1;
+  return was.Window != 0 && r.X1 - FRAME_SIDE >= 0 && r.Y1 - FRAME_TOP >= 0 &&
+         r.X2 + FRAME_SIDE < kLayerWidth && r.Y2 + FRAME_SIDE < kLayerHeight &&
+         (dx % 2 == 0 || r.Width % 2 != 0);
 }
 
 // Where the content picture lands; the frame never paints there.
@@ -99,6 +117,26 @@ LayerRect Closed(LayerRect damage, const DrawnWindow* looks, int count) {
   return damage;
 }
 
+// The part of the window's picture inside the damage.
+void DrawPictureIn(Desktop& desktop, const DrawnWindow& look, int16_t target,
+                   const LayerRect& damage) {
+  const LayerRect part = damage.Meet(PictureOf(look));
+  if (part.Empty()) {
+    return;
+  }
+  Kit& kit = desktop.kit;
+  const WindowRect& r = look.Rect;
+  kit.GetSprite(look.Layer, static_cast<int16_t>(part.x1 - r.X1),
+                static_cast<int16_t>(part.y1 - r.Y1), static_cast<int16_t>(part.x2 - r.X1),
+                static_cast<int16_t>(part.y2 - r.Y1), desktop.tables.SpriteBuffer);
+  kit.PutSprite(target, part.x1, part.y1, desktop.tables.SpriteBuffer);
+}
+
+void PaintFrameOf(Desktop& desktop, const DrawnWindow& look, int16_t target) {
+  PaintFrame(desktop.kit, target, ContentOf(look.Rect), look.Maximized, look.Active,
+             look.Title.Stored());
+}
+
 // The window as the whole composition would draw it, inside the damage only.
 void DrawWindowIn(Desktop& desktop, const DrawnWindow& look, int16_t target,
                   const LayerRect& damage) {
@@ -110,12 +148,7 @@ void DrawWindowIn(Desktop& desktop, const DrawnWindow& look, int16_t target,
     DrawWindow(desktop, look.Window, target);
     return;
   }
-  Kit& kit = desktop.kit;
-  const WindowRect& r = look.Rect;
-  kit.GetSprite(look.Layer, static_cast<int16_t>(reached.x1 - r.X1),
-                static_cast<int16_t>(reached.y1 - r.Y1), static_cast<int16_t>(reached.x2 - r.X1),
-                static_cast<int16_t>(reached.y2 - r.Y1), desktop.tables.SpriteBuffer);
-  kit.PutSprite(target, reached.x1, reached.y1, desktop.tables.SpriteBuffer);
+  DrawPictureIn(desktop, look, target, damage);
 }
 
 // What a window puts over everything behind it in the damage: its picture,
@@ -261,30 +294,59 @@ void PresentFrontWindow(Desktop& desktop) {
   }
   const DrawnWindow front = LookOf(tables, FirstWindowOf(tables.ZOrderList[1]));
 
-  // FRAME_LAYER's own damage is what was painted on it since (a button face).
-  // What changed on the backdrop behind the unchanged front window's picture
-  // does not show.
-  LayerRect fromBackdrop = kit.Damage(BACKDROP_LAYER);
   const bool sameFront = SameLook(drawn.Front, front);
-  if (sameFront && kit.SolidPut() && PictureOf(front).Holds(fromBackdrop)) {
-    fromBackdrop = {};
-  }
-  LayerRect damage = fromBackdrop.Join(kit.Damage(FRAME_LAYER));
-  if (!sameFront) {
-    damage = damage.Join(OutlineOf(drawn.Front)).Join(OutlineOf(front));
-  }
-  damage = damage.Join(ContentDamage(kit, front));
-  damage = Closed(damage, &front, 1);
-
-  if (!damage.Empty()) {
-    CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, damage, CoverOf(kit, front, damage));
-    DrawWindowIn(desktop, front, FRAME_LAYER, damage);
+  // FRAME_LAYER's own damage is what was painted on it since (a button face).
+  const LayerRect painted = kit.Damage(FRAME_LAYER);
+  LayerRect fromBackdrop = kit.Damage(BACKDROP_LAYER);
+  const LayerRect fromContent = ContentDamage(kit, front);
+  LayerRect changed;
+  if (sameFront && painted.Empty() && kit.SolidPut()) {
+    // The front window, drawn as it is and with nothing over it, covers its
+    // whole outline: what changed behind it does not show, and of it only
+    // the picture's damaged part changed.
+    const LayerRect outline = OutlineOf(front);
+    if (outline.Holds(fromBackdrop)) {
+      fromBackdrop = {};
+    }
+    CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, fromBackdrop, outline);
+    DrawPictureIn(desktop, front, FRAME_LAYER, fromContent);
+    changed = fromBackdrop.Join(fromContent);
+  } else if (painted.Empty() && kit.SolidPut() && SameShape(drawn.Front, front) &&
+             MovesAsDrawn(drawn.Front, front)) {
+    // Only moved: its whole picture, frame and all, is on the frame where it
+    // was, and a window's drawing does not change as it moves. So it moves
+    // over, and the backdrop comes back where it was.
+    const LayerRect was = OutlineOf(drawn.Front);
+    const LayerRect outline = OutlineOf(front);
+    kit.MoveArea(FRAME_LAYER, was, static_cast<int16_t>(front.Rect.X1 - drawn.Front.Rect.X1),
+                 static_cast<int16_t>(front.Rect.Y1 - drawn.Front.Rect.Y1));
+    changed = was.Join(outline).Join(fromBackdrop).Join(fromContent);
+    CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, changed, outline);
+    DrawPictureIn(desktop, front, FRAME_LAYER, fromContent);
+  } else {
+    changed = fromBackdrop.Join(painted).Join(fromContent);
+    if (!sameFront) {
+      changed = Closed(changed.Join(OutlineOf(drawn.Front)).Join(OutlineOf(front)), &front, 1);
+    }
+    if (!changed.Empty()) {
+      CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, changed, CoverOf(kit, front, changed));
+      if (sameFront) {
+        // Where the frame is outside the damage, painting it again writes
+        // what is there, so the damage need not grow to hold it.
+        DrawPictureIn(desktop, front, FRAME_LAYER, changed);
+        if (FrameReached(changed, front)) {
+          PaintFrameOf(desktop, front, FRAME_LAYER);
+        }
+      } else {
+        DrawWindowIn(desktop, front, FRAME_LAYER, changed);
+      }
+    }
   }
   kit.ClearDamage(BACKDROP_LAYER);
   kit.ClearDamage(FRAME_LAYER);
   kit.ClearDamage(front.Layer);
   drawn.Front = front;
-  ShowArea(kit, damage);
+  ShowArea(kit, changed);
 }
 
 void PresentMovedFrontWindow(Desktop& desktop) {

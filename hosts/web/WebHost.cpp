@@ -77,12 +77,14 @@ EM_JS(void, ShowGraphicsMode, (bool graphics), {
   if (graphics) canvas.focus();
 });
 
-// Rows first to first + rows - 1 of the 320 x 200 RGBA picture at rgba.
-EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height, int first, int rows), {
+// Columns left to left + columns - 1 of rows first to first + rows - 1 of the
+// 320 x 200 RGBA picture at rgba.
+EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height, int left, int first,
+                        int columns, int rows), {
   const canvas = document.getElementById('screen');
   if (!Module.fexContext) Module.fexContext = canvas.getContext('2d', {alpha: false});
   const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.fexContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, first, width, rows);
+  Module.fexContext.putImageData(new ImageData(pixels, width, height), 0, 0, left, first, columns, rows);
   Module.fexFrames = (Module.fexFrames || 0) + 1;
 });
 
@@ -230,13 +232,17 @@ void WebHost::Show() {
                      true)) {
     return;
   }
+  // Only the rectangle that changed is turned into RGBA and put.
   static const std::array<uint32_t, 256> kRgba = RgbaPalette();
-  const std::size_t begin = static_cast<std::size_t>(frame_.FirstChangedRow()) * kLayerWidth;
-  const std::size_t end = static_cast<std::size_t>(frame_.LastChangedRow() + 1) * kLayerWidth;
+  const int left = frame_.FirstChangedColumn();
+  const int columns = frame_.LastChangedColumn() - left + 1;
   const auto& picture = frame_.Picture();
-  std::transform(picture.begin() + begin, picture.begin() + end, rgba_.begin() + begin,
-                 [](uint8_t index) { return kRgba[index]; });
-  PutScreen(rgba_.data(), kLayerWidth, kLayerHeight, frame_.FirstChangedRow(),
+  for (int row = frame_.FirstChangedRow(); row <= frame_.LastChangedRow(); ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * kLayerWidth + left;
+    std::transform(picture.begin() + at, picture.begin() + at + columns, rgba_.begin() + at,
+                   [](uint8_t index) { return kRgba[index]; });
+  }
+  PutScreen(rgba_.data(), kLayerWidth, kLayerHeight, left, frame_.FirstChangedRow(), columns,
             frame_.LastChangedRow() - frame_.FirstChangedRow() + 1);
 }
 

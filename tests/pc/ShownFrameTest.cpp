@@ -36,6 +36,19 @@ std::array<uint8_t, 64> SolidShape() {
   return shape;
 }
 
+// The first and last columns in which the two pictures differ, or none.
+std::optional<std::pair<int, int>> DifferingColumns(const Picture& a, const Picture& b) {
+  std::optional<std::pair<int, int>> columns;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      const int x = static_cast<int>(i % kLayerWidth);
+      columns = columns ? std::pair{std::min(columns->first, x), std::max(columns->second, x)}
+                        : std::pair{x, x};
+    }
+  }
+  return columns;
+}
+
 // The first and last rows in which the two pictures differ, or none.
 std::optional<std::pair<int, int>> DifferingRows(const Picture& a, const Picture& b) {
   std::optional<std::pair<int, int>> rows;
@@ -103,6 +116,12 @@ TEST(ShownFrame, KeepsTheCompositeAndReportsExactlyTheRowsThatChanged) {
     if (shown && changed) {
       EXPECT_EQ(frame.FirstChangedRow(), changed->first);
       EXPECT_EQ(frame.LastChangedRow(), changed->second);
+      // The columns said to have changed hold every pixel that did.
+      const auto columns = first ? std::optional{std::pair{0, kLayerWidth - 1}}
+                                 : DifferingColumns(expected, lastShown);
+      ASSERT_TRUE(columns.has_value());
+      EXPECT_LE(frame.FirstChangedColumn(), columns->first);
+      EXPECT_GE(frame.LastChangedColumn(), columns->second);
     }
     lastShown = expected;
     first = false;

@@ -298,5 +298,44 @@ TEST_F(FramePainterTest, FramePastTheEdgesIsClipped) {
   }
 }
 
+// The composition leans on this: the frame paints every pixel from its
+// outermost ring in to the content and none outside that box or inside the
+// content, whatever its size and style, so a front window hides what lies
+// behind its outline and a picture never meets its own frame.
+TEST_F(FramePainterTest, CoversItsWholeBandAndNothingElse) {
+  struct Case {
+    const char* what;
+    Corners c;
+    int16_t maximized, active;
+    std::string_view title;
+  };
+  const WindowRect& m = kMaximizedRect;
+  for (const Case& k : {
+           Case{"the start-up window", {50, 50, 200, 150}, 0, -1, "Program #2"},
+           Case{"inactive, no title", {50, 50, 200, 150}, 0, 0, ""},
+           Case{"the narrowest", {100, 60, 171, 120}, 0, -1, "A title far too long to fit"},
+           Case{"one content row", {100, 60, 200, 60}, 0, 0, "Program #1"},
+           Case{"no content rows", {100, 60, 200, 59}, 0, -1, "Program #1"},
+           Case{"collapsed to the title bar", {100, 60, 200, 58}, 0, -1, "Program #1"},
+           Case{"the whole width, the tallest", {0, 19, 319, 199}, 0, -1, "Program #3"},
+           Case{"maximized", {m.X1, m.Y1, m.X2, m.Y2}, 1, -1, "Program #1"},
+       }) {
+    SCOPED_TRACE(k.what);
+    Fill(FRAME_LAYER, 200);
+    Paint(k.c, k.maximized, k.active, k.title);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        const bool inOutline = x >= k.c.x1 - FRAME_SIDE && x <= k.c.x2 + FRAME_SIDE &&
+                               y >= k.c.y1 - FRAME_TOP && y <= k.c.y2 + FRAME_SIDE;
+        const bool inContent = x >= k.c.x1 && x <= k.c.x2 && y >= k.c.y1 && y <= k.c.y2;
+        const bool painted = At(FRAME_LAYER, x, y) != 200;
+        wrong += painted != (inOutline && !inContent) ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
 }  // namespace fex

@@ -35,6 +35,9 @@ const Change kChanges[] = {
     {"the front window moved by its title",
      "mouse 100 40\npass\ndown\npass\nmouse 130 60\npass\nmouse 10 5\npass\nmouse 319 199\npass\n"
      "mouse 190 80\npass\nup\npass 3"},
+    {"an even width moved an odd number of columns, the title centred by rounding",
+     "mouse 202 100\npass\ndown\npass\nmouse 203 100\npass\nup\npass\nmouse 100 40\npass\n"
+     "down\npass\nmouse 101 40\npass\nmouse 104 41\npass\nmouse 97 38\npass\nup\npass"},
     {"resized by the left edge",
      "mouse 47 100\npass\ndown\npass\nmouse 10 100\npass\nmouse 150 100\npass\nup\npass"},
     {"resized by the right edge",
