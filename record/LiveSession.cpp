@@ -137,6 +137,13 @@ void LiveSession::AfterPass(const std::vector<LiveRequest>& requests) {
     movie_->AddPass(Seen(true));
   }
   RecordPass();
+  DoRequests(requests);
+  if (Clock::now() - lastFlush_ >= kFlushInterval) {
+    Flush();
+  }
+}
+
+void LiveSession::DoRequests(const std::vector<LiveRequest>& requests) {
   for (const LiveRequest request : requests) {
     switch (request) {
       case LiveRequest::Screenshot:
@@ -151,9 +158,6 @@ void LiveSession::AfterPass(const std::vector<LiveRequest>& requests) {
         }
         break;
     }
-  }
-  if (Clock::now() - lastFlush_ >= kFlushInterval) {
-    Flush();
   }
 }
 

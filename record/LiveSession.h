@@ -59,6 +59,9 @@ class LiveSession {
   void Begin(Shell& shell, std::ostream& log);
   void StartedUp();
   void AfterPass(const std::vector<LiveRequest>& requests);
+  // What the user asked between two passes (a session paused): done at
+  // once, on the picture of the last pass.
+  void DoRequests(const std::vector<LiveRequest>& requests);
   int End(int exitCode);
 
   // The machine the run is on, as its recording says before the first pass

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -47,7 +48,10 @@ constexpr int kUnplayableExitCode = 2;
 // once it is live.
 class WindowPlayer {
  public:
-  WindowPlayer(fex::SdlHost& host, const fex::Session* session) : host_(host) {
+  // doNow does what is asked while the session is paused.
+  WindowPlayer(fex::SdlHost& host, const fex::Session* session,
+               std::function<void(const std::vector<fex::LiveRequest>&)> doNow)
+      : host_(host), doNow_(std::move(doNow)) {
     if (session != nullptr) {
       player_.emplace(*session);
       host.PlaySession(session->setup.machine, session->setup.timeOfDay);
@@ -64,6 +68,7 @@ class WindowPlayer {
     while (Playing() && paused_ && steps_ == 0) {
       host_.WaitForRequest();
       TakePlayerRequests();
+      doNow_(std::exchange(live_, {}));
       // A stop (the window closed, a signal) is read by the shell, live.
       if (host_.StopRequested() || !host_.Keys().Empty()) {
         GoLive();
@@ -123,11 +128,12 @@ class WindowPlayer {
   }
 
   fex::SdlHost& host_;
+  std::function<void(const std::vector<fex::LiveRequest>&)> doNow_;
   std::optional<fex::SessionPlayer> player_;
   bool live_now_ = false;
   bool paused_ = false;
   int steps_ = 0;
-  std::vector<fex::LiveRequest> live_;  // asked while paused, done after the next pass
+  std::vector<fex::LiveRequest> live_;  // asked, not yet done
 };
 
 // The script --play names, read whole and checked before anything shows: a
@@ -210,7 +216,9 @@ int RunFexos(int argc, char** argv) {
   fex::DosDrive drive(*driveD);
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
-  WindowPlayer player(host, played ? &*played : nullptr);
+  WindowPlayer player(
+      host, played ? &*played : nullptr,
+      [&session](const std::vector<fex::LiveRequest>& requests) { session->DoRequests(requests); });
   if (played) {
     session->SetMachine(played->setup.machine);
   }
