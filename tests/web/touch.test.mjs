@@ -270,12 +270,13 @@ describe('the Tab and Esc buttons', { concurrency: 4 }, () => {
     await context.close();
   });
 
-  test('before the desktop shows, the buttons give the shell nothing', async () => {
+  test('before the desktop shows, the buttons do not show and give the shell nothing', async () => {
     const context = await touchContext(PHONE, null);
     const page = new Page(await context.newPage());
     await page.page.goto(`${server.url}?time=0`);
     await page.page.waitForFunction(() => document.body.dataset.mode === 'text');
-    await page.page.tap('#key-esc');
+    assert.equal(await page.page.isVisible('#key-esc'), false);
+    await page.page.$eval('#key-esc', (button) => button.click());
     await page.waitForDesktop();
     await page.hold();
     assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), undefined);
