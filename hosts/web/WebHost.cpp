@@ -81,10 +81,17 @@ EM_JS(void, ShowGraphicsMode, (bool graphics), {
 // 320 x 200 RGBA picture at rgba.
 EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height, int left, int first,
                         int columns, int rows), {
-  const canvas = document.getElementById('screen');
-  if (!Module.fexContext) Module.fexContext = canvas.getContext('2d', {alpha: false});
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  Module.fexContext.putImageData(new ImageData(pixels, width, height), 0, 0, left, first, columns, rows);
+  if (!Module.fexContext) {
+    Module.fexContext = document.getElementById('screen').getContext('2d', {alpha: false});
+  }
+  // One ImageData over the picture in the wasm memory, made again only when
+  // the memory has grown (its old buffer is then gone) or the picture moved.
+  const image = Module.fexImage;
+  if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba) {
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    Module.fexImage = new ImageData(pixels, width, height);
+  }
+  Module.fexContext.putImageData(Module.fexImage, 0, 0, left, first, columns, rows);
   Module.fexFrames = (Module.fexFrames || 0) + 1;
 });
 
