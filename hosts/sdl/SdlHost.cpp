@@ -130,6 +130,8 @@ struct SdlHost::Impl final : WindowInput::Window {
   void Close();
   void Pace();
   void Poll();
+  // Reads what the display sent, to notice a lost connection (DisplayLost).
+  void LookAtConnection();
   void ReadSignals();
   // What the window's events ask of it.
   void Destroyed() override;
@@ -203,7 +205,7 @@ bool SdlHost::Impl::Open() {
   }
   // A display lost before the window (in the start-up pause) is no window
   // problem: the run ends as for a display lost later.
-  SDL_PumpEvents();
+  LookAtConnection();
   if (x11.DisplayLost()) {
     gone = true;
     host.RequestStop();
@@ -260,7 +262,7 @@ void SdlHost::Impl::Poll() {
     // Before the window (the start-up pause), the connection is looked at
     // all the same, so that losing it ends the run at once.
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !gone) {
-      SDL_PumpEvents();
+      LookAtConnection();
       if (x11.DisplayLost()) {
         gone = true;
         host.RequestStop();
@@ -268,13 +270,28 @@ void SdlHost::Impl::Poll() {
     }
     return;
   }
-  input.ReadEvents(x11, *this);
+  // Xlib looks first, so that SDL's pump is not sent into a connection
+  // already closed.
+  x11.LookAtConnection();
+  if (!x11.DisplayLost()) {
+    input.ReadEvents(x11, *this);
+  }
   if (x11.DisplayLost() && !gone) {
     gone = true;
     host.RequestStop();
   }
   input.ReadPointer(window, areaWidth, areaHeight, scaler.Layout());
   ShowIfChanged();
+}
+
+void SdlHost::Impl::LookAtConnection() {
+  // On X11 only Xlib looks: SDL's event pump could meet the lost connection
+  // half-way and does not expect Xlib to return from it.
+  if (x11.Watching()) {
+    x11.LookAtConnection();
+  } else {
+    SDL_PumpEvents();
+  }
 }
 
 void SdlHost::Impl::ReadSignals() {

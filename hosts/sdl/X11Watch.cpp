@@ -62,6 +62,13 @@ void X11Watch::Connect() {
   window_ = 0;
 }
 
+void X11Watch::LookAtConnection() {
+  // XPending would only count the events already queued; this reads.
+  if (handled_ && !lost_) {
+    XEventsQueued(static_cast<Display*>(display_), QueuedAfterFlush);
+  }
+}
+
 void X11Watch::Attach(SDL_Window* window) {
   if (attached_ || !TakeOver(window)) {
     return;

@@ -34,6 +34,13 @@ class X11Watch {
   bool WindowDestroyed(const SDL_Event& event) const;
   // True once the connection is lost; nothing may be drawn after that.
   bool DisplayLost() const { return lost_; }
+  // Whether the error handling is ours (the display is X11's and connected).
+  bool Watching() const { return handled_; }
+  // Reads what the server has sent, without handling it, so that a closed
+  // connection is noticed (DisplayLost) where SDL is not asked to pump its
+  // events: SDL's event pump does not expect Xlib to return from a lost
+  // connection and may crash in it. The events read stay queued for SDL.
+  void LookAtConnection();
 
  private:
   // Takes over the error handling for the display of window; false where
