@@ -23,7 +23,10 @@ class Invariants {
   //    on the front window;
   //  - the damaged composition equals a whole composition from the layers:
   //    the backdrop, the frame and the screen, byte for byte (a held title
-  //    button's faces aside), and the screen is the frame;
+  //    button's faces aside), and the screen is the frame; after every
+  //    pass, since a missed damage can be drawn over a pass later (it makes
+  //    a soak pass about eight times dearer: 10^6 passes take about 50 s on
+  //    two cores);
   //  - the pointer shape changes only in a pass whose region changed, and
   //    then to the slot that region shows, with its bytes and hot spot on the
   //    driver.

@@ -100,7 +100,11 @@ std::string WholeComposition::LayersDiffer(const System& system) {
       CopyCorner(live, window.Layer, window.DisplayedRect.Width, window.DisplayedRect.Height);
     }
   }
-  desktop_.tables = tables;
+  // The tables but the sprite buffer, which the composition only writes.
+  desktop_.tables.ProgramTable = tables.ProgramTable;
+  desktop_.tables.WindowTable = tables.WindowTable;
+  desktop_.tables.ZOrderList = tables.ZOrderList;
+  desktop_.tables.ProgramCount = tables.ProgramCount;
   ComposeWholeDesktop(desktop_);
   const std::array<LayerRect, 2> faces = PaintedFaces(system);
   for (const auto& [layer, name] :
