@@ -1,6 +1,6 @@
 // One pass of the main loop on the headless host, in the situations that cost
 // the most, and the floor they are measured against: the bytes a pass at the
-// start-up desktop must move, moved by plain memcpy.
+// start-up desktop moved when it composed everything, moved by plain memcpy.
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,8 @@ void BM_Pass_TenPrograms(benchmark::State& state) {
 }
 BENCHMARK(BM_Pass_TenPrograms)->Unit(benchmark::kMicrosecond);
 
-// What a pass at the start-up desktop cannot avoid: three whole layers
+// What a pass at the start-up desktop moved when every pass composed
+// everything, and a pass that knows what changed need not: three whole layers
 // (wallpaper to backdrop, backdrop to frame, frame to screen) and, for each of
 // the two windows, its 151 x 101 content picture out of its layer into the
 // sprite buffer and from there onto the target.
