@@ -66,16 +66,16 @@ nlohmann::ordered_json StateJson(const System& system) {
   for (int16_t i = 1; i <= MAX_PROGRAMS; ++i) {
     zOrder.push_back(tables.ZOrderList[i]);
   }
-  const Interaction& loop = system.loop;
+  const Interaction& interaction = system.interaction;
   return Json{{"ProgramCount", tables.ProgramCount},
               {"ZOrderList", zOrder},
               {"Programs", ProgramsJson(tables)},
               {"Windows", WindowsJson(tables)},
               {"Loop",
-               {{"PointerRegion", static_cast<int16_t>(loop.PointerRegion)},
-                {"PressLatch", loop.PressLatch},
-                {"ActiveDrag", static_cast<int16_t>(loop.ActiveDrag)},
-                {"FaceRegion", static_cast<int16_t>(loop.FaceRegion)}}},
+               {{"PointerRegion", static_cast<int16_t>(interaction.PointerRegion)},
+                {"PressLatch", interaction.PressLatch},
+                {"ActiveDrag", static_cast<int16_t>(interaction.ActiveDrag)},
+                {"FaceRegion", static_cast<int16_t>(interaction.FaceRegion)}}},
               {"Mouse", MouseJson(system)}};
 }
 

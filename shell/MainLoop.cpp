@@ -19,45 +19,45 @@ namespace {
 
 // The rest of the pass works with this window and these edges, even after a
 // program is brought to the front later in the pass.
-void TakeFrontWindow(const Tables& tables, Interaction& loop) {
-  loop.FrontWindow = FirstWindowOf(tables.ZOrderList[1]);
-  const WindowRect& rect = tables.WindowTable[loop.FrontWindow].DisplayedRect;
-  loop.FrontX1 = rect.X1;
-  loop.FrontX2 = rect.X2;
-  loop.FrontY1 = rect.Y1;
-  loop.FrontY2 = rect.Y2;
+void TakeFrontWindow(const Tables& tables, Interaction& interaction) {
+  interaction.FrontWindow = FirstWindowOf(tables.ZOrderList[1]);
+  const WindowRect& rect = tables.WindowTable[interaction.FrontWindow].DisplayedRect;
+  interaction.FrontX1 = rect.X1;
+  interaction.FrontX2 = rect.X2;
+  interaction.FrontY1 = rect.Y1;
+  interaction.FrontY2 = rect.Y2;
 }
 
 }  // namespace
 
 bool Shell::RunPass() {
-  System& s = system_;
-  Desktop& desktop = s.desktop;
-  Interaction& loop = s.loop;
+  System& system = system_;
+  Desktop& desktop = system.desktop;
+  Interaction& interaction = system.interaction;
   Kit& kit = desktop.kit;
 
   // The mouse and keyboard as the host has them now; the pointer and the
   // button read below are this input's.
-  s.platform.TakePassInput();
+  system.platform.TakePassInput();
   // One key a pass; the others wait in the keyboard's queue.
-  s.LastKey = s.platform.ReadKey();
-  if (s.LastKey == kTabKey) {
-    ApplyTabRule(desktop, loop);
+  system.LastKey = system.platform.ReadKey();
+  if (system.LastKey == kTabKey) {
+    ApplyTabRule(desktop, interaction);
   }
 
-  RunDemoPrograms(kit, s.random);
+  RunDemoPrograms(kit, system.random);
   ComposeBackdrop(desktop);
   PresentFrontWindow(desktop);
 
-  loop.PointerX = kit.MouseX();
-  loop.PointerY = kit.MouseY();
-  TakeFrontWindow(desktop.tables, loop);
-  ChoosePointer(kit, s.pointers, loop);
-  loop.ButtonDown = kit.MouseLeftButton();
-  AdvanceInteraction(desktop, loop);
+  interaction.PointerX = kit.MouseX();
+  interaction.PointerY = kit.MouseY();
+  TakeFrontWindow(desktop.tables, interaction);
+  ChoosePointer(kit, system.pointers, interaction);
+  interaction.ButtonDown = kit.MouseLeftButton();
+  AdvanceInteraction(desktop, interaction);
 
   // The pass that reads Esc has run all of its steps.
-  return s.LastKey != kEscKey;
+  return system.LastKey != kEscKey;
 }
 
 }  // namespace fex

@@ -18,7 +18,7 @@ struct System {
   Platform& platform;
   Desktop desktop;
   PointerShapes pointers;
-  Interaction loop;
+  Interaction interaction;
   std::string LastKey;
   Random random;
 };

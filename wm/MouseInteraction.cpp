@@ -74,62 +74,62 @@ const DragRule* DragRuleOfMode(DragMode mode) {
 // FrontWindow (with the press snapshot) or holds a title button; a maximized
 // window is neither moved nor resized.
 
-void TakeSnapshot(const DragRule& rule, Interaction& loop) {
+void TakeSnapshot(const DragRule& rule, Interaction& interaction) {
   if (rule.left) {
-    loop.StartX1 = loop.FrontX1;
+    interaction.StartX1 = interaction.FrontX1;
   }
   if (rule.right) {
-    loop.StartX2 = loop.FrontX2;
+    interaction.StartX2 = interaction.FrontX2;
   }
   if (rule.top) {
-    loop.StartY1 = loop.FrontY1;
+    interaction.StartY1 = interaction.FrontY1;
   }
   if (rule.bottom) {
-    loop.StartY2 = loop.FrontY2;
+    interaction.StartY2 = interaction.FrontY2;
   }
   if (rule.left || rule.right) {
-    loop.PressX = loop.PointerX;
+    interaction.PressX = interaction.PointerX;
   }
   if (rule.top || rule.bottom) {
-    loop.PressY = loop.PointerY;
+    interaction.PressY = interaction.PointerY;
   }
   // The drag recomputes only once the pointer has left where it stands now.
-  loop.LastDragX = loop.PointerX;
-  loop.LastDragY = loop.PointerY;
+  interaction.LastDragX = interaction.PointerX;
+  interaction.LastDragY = interaction.PointerY;
 }
 
-void HandlePress(Desktop& desktop, Interaction& loop) {
+void HandlePress(Desktop& desktop, Interaction& interaction) {
   Tables& tables = desktop.tables;
-  const int16_t found = FindProgramAt(tables, loop.PointerX, loop.PointerY);
-  loop.PressLatch = YES;
+  const int16_t found = FindProgramAt(tables, interaction.PointerX, interaction.PointerY);
+  interaction.PressLatch = YES;
   if (found != 0 && found != tables.ZOrderList[1]) {
     BringToFront(desktop, found);
     // This pass's region and edges belong to the window that was in front, so
     // nothing starts on them; the next pass takes the press up on the new one.
-    loop.PressLatch = NO;
-    loop.ActiveDrag = DRAG_NONE;
+    interaction.PressLatch = NO;
+    interaction.ActiveDrag = DRAG_NONE;
     return;
   }
 
-  const int16_t maximized = tables.WindowTable[loop.FrontWindow].Maximized;
+  const int16_t maximized = tables.WindowTable[interaction.FrontWindow].Maximized;
   if (maximized == 0) {
-    if (const DragRule* rule = DragRuleOfRegion(loop.PointerRegion)) {
-      TakeSnapshot(*rule, loop);
-      loop.ActiveDrag = rule->mode;
+    if (const DragRule* rule = DragRuleOfRegion(interaction.PointerRegion)) {
+      TakeSnapshot(*rule, interaction);
+      interaction.ActiveDrag = rule->mode;
     }
   }
 
-  if (loop.PointerRegion == HIT_MAX_BUTTON) {
+  if (interaction.PointerRegion == HIT_MAX_BUTTON) {
     if (maximized == 0) {
-      PaintMaxButtonDown(desktop, loop.FrontWindow);
-      loop.ActiveDrag = DRAG_MAX_BUTTON;
+      PaintMaxButtonDown(desktop, interaction.FrontWindow);
+      interaction.ActiveDrag = DRAG_MAX_BUTTON;
     } else {
-      PaintRestoreButtonDown(desktop, loop.FrontWindow);
-      loop.ActiveDrag = DRAG_RESTORE_BUTTON;
+      PaintRestoreButtonDown(desktop, interaction.FrontWindow);
+      interaction.ActiveDrag = DRAG_RESTORE_BUTTON;
     }
-  } else if (loop.PointerRegion == HIT_MIN_BUTTON) {
+  } else if (interaction.PointerRegion == HIT_MIN_BUTTON) {
     // Its face is painted by the drag update of this same pass.
-    loop.ActiveDrag = DRAG_MIN_BUTTON;
+    interaction.ActiveDrag = DRAG_MIN_BUTTON;
   }
 }
 
@@ -177,46 +177,46 @@ int16_t MovedBy(int16_t start, int delta) {
   return static_cast<int16_t>(start + delta);
 }
 
-void FollowPointer(Desktop& desktop, Interaction& loop, const DragRule& rule) {
+void FollowPointer(Desktop& desktop, Interaction& interaction, const DragRule& rule) {
   const bool followsX = rule.left || rule.right;
   const bool followsY = rule.top || rule.bottom;
-  const bool moved = (followsX && loop.PointerX != loop.LastDragX) ||
-                     (followsY && loop.PointerY != loop.LastDragY);
+  const bool moved = (followsX && interaction.PointerX != interaction.LastDragX) ||
+                     (followsY && interaction.PointerY != interaction.LastDragY);
   if (!moved) {
     return;
   }
-  loop.LastDragX = loop.PointerX;
-  loop.LastDragY = loop.PointerY;
+  interaction.LastDragX = interaction.PointerX;
+  interaction.LastDragY = interaction.PointerY;
 
-  const int dx = loop.PointerX - loop.PressX;
-  const int dy = loop.PointerY - loop.PressY;
-  WindowRect& rect = desktop.tables.WindowTable[loop.FrontWindow].NormalRect;
+  const int dx = interaction.PointerX - interaction.PressX;
+  const int dy = interaction.PointerY - interaction.PressY;
+  WindowRect& rect = desktop.tables.WindowTable[interaction.FrontWindow].NormalRect;
   if (rule.move) {
-    rect.X1 = MovedBy(loop.StartX1, dx);
-    rect.X2 = MovedBy(loop.StartX2, dx);
-    rect.Y1 = MovedBy(loop.StartY1, dy);
-    rect.Y2 = MovedBy(loop.StartY2, dy);
+    rect.X1 = MovedBy(interaction.StartX1, dx);
+    rect.X2 = MovedBy(interaction.StartX2, dx);
+    rect.Y1 = MovedBy(interaction.StartY1, dy);
+    rect.Y2 = MovedBy(interaction.StartY2, dy);
   } else {
     if (rule.left) {
-      rect.X1 = MovedBy(loop.StartX1, dx);
+      rect.X1 = MovedBy(interaction.StartX1, dx);
       KeepWithin(rect.Width, rect.X1, rect.X2, kBefore, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
     }
     if (rule.right) {
-      rect.X2 = MovedBy(loop.StartX2, dx);
+      rect.X2 = MovedBy(interaction.StartX2, dx);
       KeepWithin(rect.Width, rect.X2, rect.X1, kAfter, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
     }
     if (rule.top) {
-      rect.Y1 = MovedBy(loop.StartY1, dy);
+      rect.Y1 = MovedBy(interaction.StartY1, dy);
       KeepWithin(rect.Height, rect.Y1, rect.Y2, kBefore, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
     }
     if (rule.bottom) {
-      rect.Y2 = MovedBy(loop.StartY2, dy);
+      rect.Y2 = MovedBy(interaction.StartY2, dy);
       KeepWithin(rect.Height, rect.Y2, rect.Y1, kAfter, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
     }
   }
 
   // Only the front window changed: its old place takes the backdrop again.
-  SyncDisplayedRect(desktop.tables, loop.FrontWindow);
+  SyncDisplayedRect(desktop.tables, interaction.FrontWindow);
   PresentMovedFrontWindow(desktop);
 }
 
@@ -233,25 +233,25 @@ constexpr std::array<HeldButton, 3> kHeldButtons{{
     {DRAG_MIN_BUTTON, HIT_MIN_BUTTON, PaintMinButtonDown, PaintMinButtonUp},
 }};
 
-void FollowButtonFace(Desktop& desktop, Interaction& loop) {
+void FollowButtonFace(Desktop& desktop, Interaction& interaction) {
   for (const HeldButton& button : kHeldButtons) {
-    if (button.mode != loop.ActiveDrag) {
+    if (button.mode != interaction.ActiveDrag) {
       continue;
     }
-    if (loop.PointerRegion != loop.FaceRegion) {
-      loop.FaceRegion = loop.PointerRegion;
-      const auto paint = loop.PointerRegion == button.overRegion ? button.down : button.up;
-      paint(desktop, loop.FrontWindow);
+    if (interaction.PointerRegion != interaction.FaceRegion) {
+      interaction.FaceRegion = interaction.PointerRegion;
+      const auto paint = interaction.PointerRegion == button.overRegion ? button.down : button.up;
+      paint(desktop, interaction.FrontWindow);
     }
     return;
   }
 }
 
-void UpdateDrag(Desktop& desktop, Interaction& loop) {
-  if (const DragRule* rule = DragRuleOfMode(loop.ActiveDrag)) {
-    FollowPointer(desktop, loop, *rule);
+void UpdateDrag(Desktop& desktop, Interaction& interaction) {
+  if (const DragRule* rule = DragRuleOfMode(interaction.ActiveDrag)) {
+    FollowPointer(desktop, interaction, *rule);
   } else {
-    FollowButtonFace(desktop, loop);
+    FollowButtonFace(desktop, interaction);
   }
 }
 
@@ -260,27 +260,27 @@ void UpdateDrag(Desktop& desktop, Interaction& loop) {
 // button released while it shows its pressed face acts: maximize, restore; the
 // minimize button only redraws the window. A move or resize needs nothing.
 
-void RunReleaseActions(Desktop& desktop, Interaction& loop) {
-  WindowRecord& window = desktop.tables.WindowTable[loop.FrontWindow];
-  if (loop.ActiveDrag == DRAG_MAX_BUTTON && loop.FaceRegion == HIT_MAX_BUTTON) {
+void RunReleaseActions(Desktop& desktop, Interaction& interaction) {
+  WindowRecord& window = desktop.tables.WindowTable[interaction.FrontWindow];
+  if (interaction.ActiveDrag == DRAG_MAX_BUTTON && interaction.FaceRegion == HIT_MAX_BUTTON) {
     // NormalRect keeps the place to return to. The frame layer still holds this
     // pass's composition, and the maximized window covers all of it.
     window.Maximized = 1;
     window.DisplayedRect = kMaximizedRect;
     PresentFrontWindow(desktop);
-    loop.FaceRegion = HitRegion{};
+    interaction.FaceRegion = HitRegion{};
   }
-  if (loop.ActiveDrag == DRAG_RESTORE_BUTTON && loop.FaceRegion == HIT_MAX_BUTTON) {
+  if (interaction.ActiveDrag == DRAG_RESTORE_BUTTON && interaction.FaceRegion == HIT_MAX_BUTTON) {
     window.Maximized = 0;
-    SyncDisplayedRect(desktop.tables, loop.FrontWindow);
+    SyncDisplayedRect(desktop.tables, interaction.FrontWindow);
     ComposeBackdrop(desktop);
     PresentFrontWindow(desktop);
-    loop.FaceRegion = HitRegion{};
+    interaction.FaceRegion = HitRegion{};
   }
-  if (loop.ActiveDrag == DRAG_MIN_BUTTON) {
+  if (interaction.ActiveDrag == DRAG_MIN_BUTTON) {
     // Drawn again with both buttons released; nothing else changes.
     PresentFrontWindow(desktop);
-    loop.FaceRegion = HitRegion{};
+    interaction.FaceRegion = HitRegion{};
   }
 }
 
@@ -288,20 +288,20 @@ void RunReleaseActions(Desktop& desktop, Interaction& loop) {
 
 // ---- A pass -----------------------------------------------------------------
 
-void AdvanceInteraction(Desktop& desktop, Interaction& loop) {
-  if (loop.ButtonDown == NO && loop.PressLatch == YES) {
-    RunReleaseActions(desktop, loop);
+void AdvanceInteraction(Desktop& desktop, Interaction& interaction) {
+  if (interaction.ButtonDown == NO && interaction.PressLatch == YES) {
+    RunReleaseActions(desktop, interaction);
   }
-  if (loop.ButtonDown == NO) {
-    loop.PressLatch = NO;
-    loop.ActiveDrag = DRAG_NONE;
+  if (interaction.ButtonDown == NO) {
+    interaction.PressLatch = NO;
+    interaction.ActiveDrag = DRAG_NONE;
   }
-  if (loop.ButtonDown == YES && loop.PressLatch == NO) {
-    HandlePress(desktop, loop);
+  if (interaction.ButtonDown == YES && interaction.PressLatch == NO) {
+    HandlePress(desktop, interaction);
   }
   // Also in the pass of the press, once it has been taken up.
-  if (loop.ButtonDown == YES && loop.PressLatch == YES) {
-    UpdateDrag(desktop, loop);
+  if (interaction.ButtonDown == YES && interaction.PressLatch == YES) {
+    UpdateDrag(desktop, interaction);
   }
 }
 

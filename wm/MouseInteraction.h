@@ -13,7 +13,7 @@ namespace fex {
 // of a press, press handling and the drag update, in this order, all acting on
 // FrontWindow with the pass's pointer position and PointerRegion. Nothing has a
 // pass of its own; the state carried between passes is in the Interaction.
-void AdvanceInteraction(Desktop& desktop, Interaction& loop);
+void AdvanceInteraction(Desktop& desktop, Interaction& interaction);
 
 // Whether the mode is a move or a resize (not DRAG_NONE, not a title button).
 bool FollowsPointer(DragMode mode);

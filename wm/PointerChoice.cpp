@@ -33,18 +33,20 @@ constexpr std::array<PointerSlot, 16> kRegionPointer{
 
 }  // namespace
 
-void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& loop) {
-  loop.PreviousPointerRegion = loop.PointerRegion;
-  loop.PointerRegion = HIT_NONE;
-  if (loop.PressLatch == YES && FollowsPointer(loop.ActiveDrag)) {
+void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& interaction) {
+  interaction.PreviousPointerRegion = interaction.PointerRegion;
+  interaction.PointerRegion = HIT_NONE;
+  if (interaction.PressLatch == YES && FollowsPointer(interaction.ActiveDrag)) {
     return;
   }
-  const Content front{
-      .x1 = loop.FrontX1, .y1 = loop.FrontY1, .x2 = loop.FrontX2, .y2 = loop.FrontY2};
-  loop.PointerRegion = HitRegionAt(loop.PointerX, loop.PointerY, front);
+  const Content front{.x1 = interaction.FrontX1,
+                      .y1 = interaction.FrontY1,
+                      .x2 = interaction.FrontX2,
+                      .y2 = interaction.FrontY2};
+  interaction.PointerRegion = HitRegionAt(interaction.PointerX, interaction.PointerY, front);
   // On every change of the number, even when the shape stays the same.
-  if (loop.PointerRegion != loop.PreviousPointerRegion) {
-    InstallPointer(kit, pointers, PointerSlotOfRegion(loop.PointerRegion));
+  if (interaction.PointerRegion != interaction.PreviousPointerRegion) {
+    InstallPointer(kit, pointers, PointerSlotOfRegion(interaction.PointerRegion));
   }
 }
 

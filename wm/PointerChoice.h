@@ -12,7 +12,7 @@ namespace fex {
 // and installs the region's pointer exactly when the region number changed.
 // Skipped while a move or resize is under way (PointerRegion stays HIT_NONE and
 // the pointer keeps its shape).
-void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& loop);
+void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& interaction);
 
 // The PointerShapes slot shown over the region.
 PointerSlot PointerSlotOfRegion(HitRegion region);

@@ -87,14 +87,14 @@ void BringToFront(Desktop& desktop, int16_t program) {
   PresentFrontWindow(desktop);
 }
 
-void ApplyTabRule(Desktop& desktop, Interaction& loop) {
+void ApplyTabRule(Desktop& desktop, Interaction& interaction) {
   const Tables& tables = desktop.tables;
   if (tables.ProgramCount < 1) {
     return;
   }
   const int16_t backMost = tables.ZOrderList[tables.ProgramCount];
   if (backMost != tables.ZOrderList[1]) {
-    loop.ActiveDrag = DRAG_NONE;
+    interaction.ActiveDrag = DRAG_NONE;
   }
   BringToFront(desktop, backMost);
 }

@@ -25,7 +25,7 @@ void BringToFront(Desktop& desktop, int16_t program);
 // resize or a held title button is under way, the interaction ends there: its
 // snapshot belongs to the old front window. The press stays taken up until the
 // button is released, and no release action runs.
-void ApplyTabRule(Desktop& desktop, Interaction& loop);
+void ApplyTabRule(Desktop& desktop, Interaction& interaction);
 // The program whose first window's box holds (x, y), front first; 0 for none.
 int16_t FindProgramAt(const Tables& tables, int16_t x, int16_t y);
 

@@ -37,25 +37,25 @@ class TitleButtonsTest : public MainLoopTest {
 
 TEST_F(TitleButtonsTest, AClickOnMaximizeCoversTheScreenAndRestoreBringsBackTheRect) {
   Press(kMaxButton);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MAX_BUTTON);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MAX_BUTTON);
   EXPECT_EQ(Face(kMaxFaceCorner), COLOUR_LIGHT_GREY);
   Release(kMaxButton);
   EXPECT_EQ(Window(4).Maximized, 1);
   EXPECT_EQ(Window(4).DisplayedRect, kMaximizedRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
-  EXPECT_EQ(loop().FaceRegion, HitRegion{});
+  EXPECT_EQ(interaction().FaceRegion, HitRegion{});
   EXPECT_EQ(Screen(0, 199), 0);  // content, no wallpaper left
   EXPECT_EQ(Screen(319, 17), COLOUR_DARK_GREY);
 
   // The restore button sits where the maximize button of the full screen is.
   Press({310, 5});
-  EXPECT_EQ(loop().ActiveDrag, DRAG_RESTORE_BUTTON);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_RESTORE_BUTTON);
   EXPECT_EQ(Screen(319, 17), COLOUR_LIGHT_GREY);
   Release({310, 5});
   EXPECT_EQ(Window(4).Maximized, 0);
   EXPECT_EQ(Window(4).DisplayedRect, kExampleRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
-  EXPECT_EQ(loop().FaceRegion, HitRegion{});
+  EXPECT_EQ(interaction().FaceRegion, HitRegion{});
   EXPECT_EQ(Screen(0, 199), COLOUR_WALLPAPER);
   EXPECT_EQ(Screen(140, 90), 0);
 }
@@ -67,14 +67,14 @@ TEST_F(TitleButtonsTest, AMaximizedWindowIsNeitherMovedNorResized) {
   // Its frame lies off the screen; the title area and the content start nothing.
   for (const Point p : {Point{100, 5}, Point{60, 17}, Point{160, 100}}) {
     Drag({p, {p.x - 40, p.y - 3}});
-    EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+    EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
     Release({p.x - 40, p.y - 3});
     EXPECT_EQ(Window(4).DisplayedRect, kMaximizedRect);
     EXPECT_EQ(Window(4).NormalRect, kExampleRect);
   }
   // The minimize button still shows its faces.
   Press({290, 5});
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MIN_BUTTON);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MIN_BUTTON);
   EXPECT_EQ(Screen(300, 17), COLOUR_LIGHT_GREY);
   Release({290, 5});
   EXPECT_EQ(Window(4).Maximized, 1);
@@ -85,7 +85,7 @@ TEST_F(TitleButtonsTest, TheHeldFaceFollowsThePointerAndOnlyAPressedReleaseActs)
   Hold(kMaxButton);  // no change: the pass's recomposition shows the released face
   EXPECT_EQ(Face(kMaxFaceCorner), COLOUR_DARK_GREY);
   Hold(kTitle);
-  EXPECT_EQ(loop().FaceRegion, HIT_TITLE);
+  EXPECT_EQ(interaction().FaceRegion, HIT_TITLE);
   EXPECT_EQ(Face(kMaxFaceCorner), COLOUR_DARK_GREY);
   Hold(kMaxButton);
   EXPECT_EQ(Face(kMaxFaceCorner), COLOUR_LIGHT_GREY);
@@ -99,19 +99,19 @@ TEST_F(TitleButtonsTest, AReleaseOffTheButtonDoesNothingAndKeepsTheFaceRegion) {
   Release(kTitle);
   EXPECT_EQ(Window(4).Maximized, 0);
   EXPECT_EQ(Window(4).DisplayedRect, kExampleRect);
-  EXPECT_EQ(loop().FaceRegion, HIT_TITLE);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().FaceRegion, HIT_TITLE);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
 }
 
 TEST_F(TitleButtonsTest, TheMinimizeButtonChangesNothingButItsFace) {
   Press(kMinButton);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MIN_BUTTON);
-  EXPECT_EQ(loop().FaceRegion, HIT_MIN_BUTTON);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MIN_BUTTON);
+  EXPECT_EQ(interaction().FaceRegion, HIT_MIN_BUTTON);
   EXPECT_EQ(Face(kMinFaceCorner), COLOUR_LIGHT_GREY);
   Hold(kMinButton);
   EXPECT_EQ(Face(kMinFaceCorner), COLOUR_DARK_GREY);
   Release({10, 190});
-  EXPECT_EQ(loop().FaceRegion, HitRegion{});
+  EXPECT_EQ(interaction().FaceRegion, HitRegion{});
   EXPECT_EQ(Window(4).Maximized, 0);
   EXPECT_EQ(Window(4).DisplayedRect, kExampleRect);
   EXPECT_EQ(Window(4).NormalRect, kExampleRect);
@@ -124,16 +124,16 @@ TEST_F(TitleButtonsTest, AMaximizeReleasedOverMinimizeLeavesItsNextPressWithoutF
   Hold(kMinButton);
   Release(kMinButton);
   EXPECT_EQ(Window(4).Maximized, 0);
-  EXPECT_EQ(loop().FaceRegion, HIT_MIN_BUTTON);
+  EXPECT_EQ(interaction().FaceRegion, HIT_MIN_BUTTON);
 
   Press(kMinButton);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MIN_BUTTON);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MIN_BUTTON);
   EXPECT_EQ(Face(kMinFaceCorner), COLOUR_DARK_GREY);
   Hold(kTitle);
   Hold(kMinButton);
   EXPECT_EQ(Face(kMinFaceCorner), COLOUR_LIGHT_GREY);
   Release(kMinButton);
-  EXPECT_EQ(loop().FaceRegion, HitRegion{});
+  EXPECT_EQ(interaction().FaceRegion, HitRegion{});
   EXPECT_EQ(Window(4).Maximized, 0);
 }
 
@@ -166,7 +166,7 @@ TEST_F(TitleButtonsTest, APressOnMaximizeOrRestorePaintsItsPressedFaceTwice) {
     EXPECT_EQ(host_.Presents() - before, 3);  // the pass's own showing only
     before = host_.Presents();
     Press(c.button);
-    EXPECT_EQ(loop().ActiveDrag, c.drag);
+    EXPECT_EQ(interaction().ActiveDrag, c.drag);
     EXPECT_EQ(host_.Presents() - before, 9);  // the pass's showing and both paintings
     Hold(c.button);
     Release({10, 190});  // off the button: nothing changes
@@ -180,17 +180,17 @@ TEST_F(TitleButtonsTest, TabEndsAHeldButtonButKeepsItsFaceRegion) {
   constexpr Point kBackMinFaceCorner{291, 148};
   Press(kMaxButton);
   Hold(kMinButton);
-  ASSERT_EQ(loop().FaceRegion, HIT_MIN_BUTTON);
+  ASSERT_EQ(interaction().FaceRegion, HIT_MIN_BUTTON);
   host_.PushKey("\t");
   Hold(kMinButton);
   EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
   Release(kMinButton);
-  EXPECT_EQ(loop().FaceRegion, HIT_MIN_BUTTON);
+  EXPECT_EQ(interaction().FaceRegion, HIT_MIN_BUTTON);
   EXPECT_EQ(Window(4).Maximized, 0);
 
   Press(kBackMinButton);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MIN_BUTTON);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MIN_BUTTON);
   EXPECT_EQ(Face(kBackMinFaceCorner), COLOUR_DARK_GREY);
   Hold(kTitle);
   Hold(kBackMinButton);
@@ -202,13 +202,13 @@ TEST_F(TitleButtonsTest, TabEndsAHeldButtonWithoutItsReleaseAction) {
   Place(1, 50, 50, 200, 150);
   Place(4, 121, 60, 200, 119);
   Press({190, 45});
-  ASSERT_EQ(loop().ActiveDrag, DRAG_MAX_BUTTON);
+  ASSERT_EQ(interaction().ActiveDrag, DRAG_MAX_BUTTON);
   host_.PushKey("\t");
   Hold({190, 45});
   EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
-  EXPECT_EQ(loop().PressLatch, -1);
-  EXPECT_EQ(loop().PointerRegion, HIT_MAX_BUTTON);  // now window 1's button
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().PressLatch, -1);
+  EXPECT_EQ(interaction().PointerRegion, HIT_MAX_BUTTON);  // now window 1's button
   Release({190, 45});
   EXPECT_EQ(Window(1).Maximized, 0);
   EXPECT_EQ(Window(4).Maximized, 0);

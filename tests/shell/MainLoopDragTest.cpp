@@ -152,33 +152,33 @@ TEST_F(MainLoopTest, ADragRedrawsOnlyWhenThePointerMovedInItsAxes) {
 TEST_F(MainLoopTest, ASnapshotTakesOnlyTheEdgesItsDragFollows) {
   PlaceExampleWindows();
   Drag({{98, 80}});
-  EXPECT_EQ(loop().ActiveDrag, DRAG_LEFT);
-  EXPECT_EQ(loop().StartX1, 100);
-  EXPECT_EQ(loop().PressX, 98);
-  EXPECT_EQ(loop().StartX2, 0);
-  EXPECT_EQ(loop().StartY1, 0);
-  EXPECT_EQ(loop().StartY2, 0);
-  EXPECT_EQ(loop().PressY, 0);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_LEFT);
+  EXPECT_EQ(interaction().StartX1, 100);
+  EXPECT_EQ(interaction().PressX, 98);
+  EXPECT_EQ(interaction().StartX2, 0);
+  EXPECT_EQ(interaction().StartY1, 0);
+  EXPECT_EQ(interaction().StartY2, 0);
+  EXPECT_EQ(interaction().PressY, 0);
   Pass(98, 80, false);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
-  EXPECT_EQ(loop().PressLatch, 0);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().PressLatch, 0);
 
   Drag({{130, 50}});
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MOVE);
-  EXPECT_EQ(loop().StartX1, 100);
-  EXPECT_EQ(loop().StartX2, 179);
-  EXPECT_EQ(loop().StartY1, 60);
-  EXPECT_EQ(loop().StartY2, 119);
-  EXPECT_EQ(loop().PressX, 130);
-  EXPECT_EQ(loop().PressY, 50);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MOVE);
+  EXPECT_EQ(interaction().StartX1, 100);
+  EXPECT_EQ(interaction().StartX2, 179);
+  EXPECT_EQ(interaction().StartY1, 60);
+  EXPECT_EQ(interaction().StartY2, 119);
+  EXPECT_EQ(interaction().PressX, 130);
+  EXPECT_EQ(interaction().PressY, 50);
 }
 
 TEST_F(MainLoopTest, APressOnContentMenuBoxOrDesktopStartsNothing) {
   PlaceExampleWindows();
   for (const Point p : {Point{140, 90}, Point{110, 50}, Point{20, 20}}) {
     Drag({p, {p.x + 30, p.y + 20}});
-    EXPECT_EQ(loop().PressLatch, -1);
-    EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+    EXPECT_EQ(interaction().PressLatch, -1);
+    EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
     EXPECT_EQ(Window(4).NormalRect, (WindowRect{80, 60, 100, 179, 60, 119}));
     EXPECT_EQ(Order(), (std::vector<int16_t>{2, 1}));
     Pass(p.x, p.y, false);
@@ -189,14 +189,14 @@ TEST_F(MainLoopTest, APressOnAWindowBehindBringsItFrontThenMovesItNextPass) {
   Place(4, 150, 100, 229, 159);  // window 1 stays at 50..200 x 50..150 behind it
   Pass(100, 40, true);           // window 1's title area, clear of window 4
   EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(loop().PressLatch, 0);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().PressLatch, 0);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
   EXPECT_EQ(Window(1).NormalRect, (WindowRect{151, 101, 50, 200, 50, 150}));
 
   Pass(100, 40, true);
-  EXPECT_EQ(loop().FrontWindow, 1);
-  EXPECT_EQ(loop().PressLatch, -1);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_MOVE);
+  EXPECT_EQ(interaction().FrontWindow, 1);
+  EXPECT_EQ(interaction().PressLatch, -1);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_MOVE);
 
   Pass(110, 45, true);
   EXPECT_EQ(Window(1).NormalRect, (WindowRect{151, 101, 60, 210, 55, 155}));
@@ -209,10 +209,10 @@ TEST_F(MainLoopTest, AClickRuleOnAFrameRowStartsNothingOnTheNewFrontWindow) {
   Place(4, 100, 60, 179, 119);
   Pass(140, 123, true);
   EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
   Pass(140, 123, true);  // taken up again: window 1's content, which starts nothing
-  EXPECT_EQ(loop().PressLatch, -1);
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().PressLatch, -1);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
   Pass(140, 140, true);
   EXPECT_EQ(Window(1).NormalRect, (WindowRect{151, 101, 50, 200, 50, 150}));
   EXPECT_EQ(Window(4).NormalRect, (WindowRect{80, 60, 100, 179, 60, 119}));
@@ -231,14 +231,14 @@ TEST_F(MainLoopTest, TabEndsAMoveUnderWayWithoutCarryingItOver) {
   host_.PushKey("\t");
   Pass(150, 70, true);
   EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(loop().ActiveDrag, DRAG_NONE);
-  EXPECT_EQ(loop().PressLatch, -1);
+  EXPECT_EQ(interaction().ActiveDrag, DRAG_NONE);
+  EXPECT_EQ(interaction().PressLatch, -1);
   Pass(160, 80, true);
   EXPECT_EQ(Window(1).NormalRect, (WindowRect{151, 101, 50, 200, 50, 150}));
   EXPECT_EQ(Window(1).DisplayedRect, (WindowRect{151, 101, 50, 200, 50, 150}));
   EXPECT_EQ(Window(4).NormalRect, (WindowRect{80, 60, 110, 189, 70, 129}));
   Pass(160, 80, false);
-  EXPECT_EQ(loop().PressLatch, 0);
+  EXPECT_EQ(interaction().PressLatch, 0);
   EXPECT_EQ(Window(1).NormalRect, (WindowRect{151, 101, 50, 200, 50, 150}));
 }
 

@@ -49,9 +49,9 @@ class MainLoopTest : public ::testing::Test {
     }
   }
 
-  Tables& tables() { return sys().desktop.tables; }
-  Interaction& loop() { return sys().loop; }
-  System& sys() { return shell_.system(); }
+  Tables& tables() { return system().desktop.tables; }
+  Interaction& interaction() { return system().interaction; }
+  System& system() { return shell_.system(); }
   WindowRecord& Window(int16_t n) { return tables().WindowTable[n]; }
 
   // Puts a window's content rectangle at x1..x2, y1..y2, as a move would.
@@ -76,7 +76,7 @@ class MainLoopTest : public ::testing::Test {
   }
   // The slot last installed, with the hot spot in screen pixels as the driver holds it.
   void ExpectPointer(PointerSlot slot, int hotX, int hotY) {
-    EXPECT_EQ(sys().pointers.Installed, slot);
+    EXPECT_EQ(system().pointers.Installed, slot);
     EXPECT_EQ(host_.Mouse().HotX(), 2 * hotX);
     EXPECT_EQ(host_.Mouse().HotY(), hotY);
     const auto number = static_cast<int16_t>(slot);

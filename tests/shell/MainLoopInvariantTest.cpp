@@ -23,7 +23,7 @@ class LongRunTest : public MainLoopTest {
     if (order != std::vector<int16_t>{1, 2, 3}) {
       return ::testing::AssertionFailure() << "the ZOrderList is no permutation of 1, 2, 3";
     }
-    if (const std::string broken = invariants_.Broken(sys()); !broken.empty()) {
+    if (const std::string broken = invariants_.Broken(system()); !broken.empty()) {
       return ::testing::AssertionFailure() << broken;
     }
     return ::testing::AssertionSuccess();
@@ -83,7 +83,7 @@ Grab GrabFrame(const WindowRect& r, Uniform& uniform) {
 }
 
 TEST_F(LongRunTest, EveryPassKeepsTheTablesAndTheLoopConsistent) {
-  CreateProgram(sys().desktop, "DUMMY3", 0, "", "");
+  CreateProgram(system().desktop, "DUMMY3", 0, "", "");
   std::mt19937 rng(20260101);
   const auto uniform = [&rng](int low, int high) {
     return std::uniform_int_distribution<int>(low, high)(rng);

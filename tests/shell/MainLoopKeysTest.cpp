@@ -84,11 +84,11 @@ TEST_F(MainLoopTest, OtherKeysAreReadOneAPassAndDropped) {
   }
   for (const std::string& key : keys) {
     EXPECT_TRUE(Pass(5, 5));
-    EXPECT_EQ(sys().LastKey, key);
+    EXPECT_EQ(system().LastKey, key);
     EXPECT_EQ(Order(), (std::vector<int16_t>{2, 1}));
   }
   EXPECT_TRUE(Pass(5, 5));
-  EXPECT_EQ(sys().LastKey, "");
+  EXPECT_EQ(system().LastKey, "");
 }
 
 TEST_F(MainLoopTest, ThePassThatReadsEscRunsAllItsStepsFirst) {
@@ -97,20 +97,20 @@ TEST_F(MainLoopTest, ThePassThatReadsEscRunsAllItsStepsFirst) {
   host_.PushKey("\x1b");
   host_.PushKey("\t");
   EXPECT_FALSE(Pass(100, 40, true));  // a press on window 1's title, behind
-  EXPECT_EQ(sys().LastKey, "\x1b");
+  EXPECT_EQ(system().LastKey, "\x1b");
   EXPECT_EQ(Order(), (std::vector<int16_t>{1, 2}));
-  EXPECT_EQ(loop().PointerX, 100);
-  EXPECT_EQ(loop().ButtonDown, -1);
+  EXPECT_EQ(interaction().PointerX, 100);
+  EXPECT_EQ(interaction().ButtonDown, -1);
   EXPECT_FALSE(std::equal(layer4Before.begin(), layer4Before.end(), kit_.LayerPixels(4).begin()));
   // The Tab behind it waits for the next pass.
   EXPECT_TRUE(Pass(100, 40, true));
-  EXPECT_EQ(sys().LastKey, "\t");
+  EXPECT_EQ(system().LastKey, "\t");
 }
 
 TEST_F(MainLoopTest, TheDemonstrationLineTakesFiveDrawsFloored) {
   // The same generator seeded alike gives the draws the pass should take, in
   // the order x1, y1, x2, y2, colour.
-  sys().random.Seed(12345);
+  system().random.Seed(12345);
   Random mirror;
   mirror.Seed(12345);
   const int x1 = static_cast<int>(mirror.Next() * 320);
@@ -137,7 +137,7 @@ TEST_F(MainLoopTest, TheDemonstrationLineTakesFiveDrawsFloored) {
       }
     }
   }
-  EXPECT_EQ(sys().random.Next(), mirror.Next());
+  EXPECT_EQ(system().random.Next(), mirror.Next());
 }
 
 }  // namespace

@@ -16,15 +16,15 @@ class PointerChoiceTest : public MainLoopTest {
   }
   // Whether the pass at (x, y) installed a pointer: Installed is cleared first.
   bool Installs(int x, int y, bool down = false) {
-    sys().pointers.Installed = PointerSlot{};
+    system().pointers.Installed = PointerSlot{};
     Pass(x, y, down);
-    return sys().pointers.Installed != PointerSlot{};
+    return system().pointers.Installed != PointerSlot{};
   }
 };
 
 TEST_F(PointerChoiceTest, TheFirstPassInstallsAPointerOverTheBareDesktop) {
   EXPECT_TRUE(Installs(5, 5));
-  EXPECT_EQ(loop().PointerRegion, HIT_NONE);
+  EXPECT_EQ(interaction().PointerRegion, HIT_NONE);
   ExpectPointer(POINTER_ARROW, 0, 0);
 }
 
@@ -53,11 +53,11 @@ TEST_F(PointerChoiceTest, EachRegionShowsItsShapeWithItsHotSpot) {
     SCOPED_TRACE(static_cast<int>(c.region));
     Pass(5, 5);
     // Start from a shape no region shows, so the arrow cases show too.
-    sys().pointers.Installed = POINTER_HAND;
+    system().pointers.Installed = POINTER_HAND;
     Pass(c.at.x, c.at.y);
-    EXPECT_EQ(loop().PointerRegion, c.region);
+    EXPECT_EQ(interaction().PointerRegion, c.region);
     if (c.region == HIT_NONE) {
-      EXPECT_EQ(sys().pointers.Installed, POINTER_HAND);  // still HIT_NONE: nothing installed
+      EXPECT_EQ(system().pointers.Installed, POINTER_HAND);  // still HIT_NONE: nothing installed
     } else {
       ExpectPointer(c.slot, c.hotX, c.hotY);
     }
@@ -67,9 +67,9 @@ TEST_F(PointerChoiceTest, EachRegionShowsItsShapeWithItsHotSpot) {
 TEST_F(PointerChoiceTest, AChangeOfRegionInstallsEvenTheSameShape) {
   Pass(130, 50);
   EXPECT_TRUE(Installs(130, 59));  // the title bar's bottom line
-  EXPECT_EQ(loop().PointerRegion, HIT_NONE);
+  EXPECT_EQ(interaction().PointerRegion, HIT_NONE);
   EXPECT_TRUE(Installs(130, 60));
-  EXPECT_EQ(loop().PointerRegion, HIT_CLIENT);
+  EXPECT_EQ(interaction().PointerRegion, HIT_CLIENT);
   EXPECT_FALSE(Installs(131, 61));
   EXPECT_FALSE(Installs(179, 119));
 }
@@ -78,11 +78,11 @@ TEST_F(PointerChoiceTest, AResizeKeepsItsPointerUntilARegionIsEntered) {
   Pass(98, 80, true);
   ExpectPointer(POINTER_HORIZONTAL, 3, 3);
   EXPECT_FALSE(Installs(60, 80, true));
-  EXPECT_EQ(loop().PointerRegion, HIT_NONE);
+  EXPECT_EQ(interaction().PointerRegion, HIT_NONE);
   EXPECT_FALSE(Installs(60, 190, true));  // over the bare desktop
   EXPECT_FALSE(Installs(60, 190));        // the release: the pass began mid-resize
   EXPECT_FALSE(Installs(60, 190));        // HIT_NONE again
-  EXPECT_EQ(sys().pointers.Installed, PointerSlot{});
+  EXPECT_EQ(system().pointers.Installed, PointerSlot{});
   EXPECT_EQ(host_.Mouse().HotX(), 6);
   EXPECT_TRUE(Installs(100, 80));  // the content, now at X1 62
   ExpectPointer(POINTER_ARROW, 0, 0);
@@ -91,7 +91,7 @@ TEST_F(PointerChoiceTest, AResizeKeepsItsPointerUntilARegionIsEntered) {
 TEST_F(PointerChoiceTest, AHeldTitleButtonKeepsTheTestGoing) {
   Pass(170, 50, true);
   EXPECT_TRUE(Installs(130, 50, true));
-  EXPECT_EQ(loop().PointerRegion, HIT_TITLE);
+  EXPECT_EQ(interaction().PointerRegion, HIT_TITLE);
   EXPECT_TRUE(Installs(98, 80, true));
   ExpectPointer(POINTER_HORIZONTAL, 3, 3);
 }

@@ -323,10 +323,10 @@ TEST(StartUp, LeavesTheDesktopWithTwoProgramsAndTheArrowPointer) {
   expected.Seed(45296);
   EXPECT_EQ(pc.shell.system().random.Next(), expected.Next());
 
-  const Interaction& loop = pc.shell.system().loop;
-  EXPECT_EQ(loop.PointerRegion, HitRegion{});
-  EXPECT_EQ(loop.PressLatch, 0);
-  EXPECT_EQ(loop.ActiveDrag, DRAG_NONE);
+  const Interaction& interaction = pc.shell.system().interaction;
+  EXPECT_EQ(interaction.PointerRegion, HitRegion{});
+  EXPECT_EQ(interaction.PressLatch, 0);
+  EXPECT_EQ(interaction.ActiveDrag, DRAG_NONE);
 }
 
 TEST(ShutDown, ReturnsTheConsoleInTextModeWithTheCursorHomeAndExitsWithZero) {

@@ -32,28 +32,33 @@ TEST(SoakInvariants, EachSpoiledTableOrLoopValueIsCaught) {
     const char* named;  // a part of the message
   } cases[] = {
       {"a program twice in the z-order",
-       [](System& s) { s.desktop.tables.ZOrderList[2] = s.desktop.tables.ZOrderList[1]; },
+       [](System& system) {
+         system.desktop.tables.ZOrderList[2] = system.desktop.tables.ZOrderList[1];
+       },
        "ZOrderList"},
-      {"a ZPos that is not the place", [](System& s) { s.desktop.tables.ProgramTable[1].ZPos = 5; },
-       "ZPos"},
-      {"an entry past ProgramCount", [](System& s) { s.desktop.tables.ZOrderList[3] = 1; },
-       "past ProgramCount"},
-      {"a program in use left out", [](System& s) { s.desktop.tables.ProgramTable[3].InUse = YES; },
+      {"a ZPos that is not the place",
+       [](System& system) { system.desktop.tables.ProgramTable[1].ZPos = 5; }, "ZPos"},
+      {"an entry past ProgramCount",
+       [](System& system) { system.desktop.tables.ZOrderList[3] = 1; }, "past ProgramCount"},
+      {"a program in use left out",
+       [](System& system) { system.desktop.tables.ProgramTable[3].InUse = YES; },
        "not in the ZOrderList"},
       {"a width that disagrees with the corners",
-       [](System& s) { s.desktop.tables.WindowTable[1].NormalRect.Width += 1; }, "NormalRect"},
+       [](System& system) { system.desktop.tables.WindowTable[1].NormalRect.Width += 1; },
+       "NormalRect"},
       {"a window narrower than the limit",
-       [](System& s) {
-         WindowRecord& w = s.desktop.tables.WindowTable[4];
+       [](System& system) {
+         WindowRecord& w = system.desktop.tables.WindowTable[4];
          w.NormalRect = {60, 50, 10, 69, 40, 89};
          w.DisplayedRect = w.NormalRect;
        },
        "size limits"},
       {"a maximized window that does not cover the desktop",
-       [](System& s) { s.desktop.tables.WindowTable[4].Maximized = 1; }, "maximized"},
-      {"a latch with no button held", [](System& s) { s.loop.PressLatch = YES; }, "outlived"},
+       [](System& system) { system.desktop.tables.WindowTable[4].Maximized = 1; }, "maximized"},
+      {"a latch with no button held", [](System& system) { system.interaction.PressLatch = YES; },
+       "outlived"},
       {"a pointer shape the region does not give",
-       [](System& s) { s.pointers.Installed = POINTER_VERTICAL; }, "pointer"},
+       [](System& system) { system.pointers.Installed = POINTER_VERTICAL; }, "pointer"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -155,10 +155,10 @@ TEST(TabRule, EndsADragOnlyWhenAnotherProgramComesToTheFront) {
     for (int i = 0; i < c.programs; ++i) {
       CreateProgram(desktop, "DEMO", 0, "", "");
     }
-    Interaction loop;
-    loop.ActiveDrag = DRAG_MOVE;
-    ApplyTabRule(desktop, loop);
-    EXPECT_EQ(loop.ActiveDrag, c.after);
+    Interaction interaction;
+    interaction.ActiveDrag = DRAG_MOVE;
+    ApplyTabRule(desktop, interaction);
+    EXPECT_EQ(interaction.ActiveDrag, c.after);
   }
 }
 

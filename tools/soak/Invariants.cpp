@@ -87,14 +87,16 @@ std::string WindowProblem(const WindowRecord& w) {
   return {};
 }
 
-std::string LoopProblem(const Tables& t, const Interaction& l) {
-  if (l.PressLatch != 0 && l.PressLatch != YES) {
-    return "PressLatch " + std::to_string(l.PressLatch);
+std::string LoopProblem(const Tables& t, const Interaction& interaction) {
+  if (interaction.PressLatch != 0 && interaction.PressLatch != YES) {
+    return "PressLatch " + std::to_string(interaction.PressLatch);
   }
-  if (l.ButtonDown == 0 && (l.PressLatch != 0 || l.ActiveDrag != DRAG_NONE)) {
+  if (interaction.ButtonDown == 0 &&
+      (interaction.PressLatch != 0 || interaction.ActiveDrag != DRAG_NONE)) {
     return "a press or drag outlived the button";
   }
-  if (l.ActiveDrag != DRAG_NONE && ProgramOfWindow(l.FrontWindow) != t.ZOrderList[1]) {
+  if (interaction.ActiveDrag != DRAG_NONE &&
+      ProgramOfWindow(interaction.FrontWindow) != t.ZOrderList[1]) {
     return "a drag on a window behind";
   }
   return {};
@@ -118,8 +120,8 @@ std::string Invariants::Broken(const System& system) {
       }
     }
   }
-  const Interaction& l = system.loop;
-  if (std::string p = LoopProblem(t, l); !p.empty()) {
+  const Interaction& interaction = system.interaction;
+  if (std::string p = LoopProblem(t, interaction); !p.empty()) {
     return p;
   }
   if (std::string p = whole_.LayersDiffer(system); !p.empty()) {
@@ -133,10 +135,10 @@ std::string Invariants::Broken(const System& system) {
   if (pointers.Installed == before || before == PointerSlot{}) {
     return {};
   }
-  if (l.PointerRegion == l.PreviousPointerRegion ||
-      pointers.Installed != PointerSlotOfRegion(l.PointerRegion)) {
+  if (interaction.PointerRegion == interaction.PreviousPointerRegion ||
+      pointers.Installed != PointerSlotOfRegion(interaction.PointerRegion)) {
     return "the pointer became slot " + std::to_string(static_cast<int>(pointers.Installed)) +
-           " over region " + std::to_string(static_cast<int>(l.PointerRegion));
+           " over region " + std::to_string(static_cast<int>(interaction.PointerRegion));
   }
   const MouseDriver& driver = system.platform.host.Mouse();
   const std::size_t slot = SlotIndex(pointers.Installed);

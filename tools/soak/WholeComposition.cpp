@@ -44,12 +44,12 @@ std::string FirstDifference(const char* what, const char* against, std::span<con
 // onto the frame, pressed or released, and no composition draws them: the
 // front window's two buttons are left out then.
 std::array<LayerRect, 2> PaintedFaces(const System& system) {
-  const Interaction& loop = system.loop;
-  if (loop.ActiveDrag != DRAG_MAX_BUTTON && loop.ActiveDrag != DRAG_RESTORE_BUTTON &&
-      loop.ActiveDrag != DRAG_MIN_BUTTON) {
+  const Interaction& interaction = system.interaction;
+  if (interaction.ActiveDrag != DRAG_MAX_BUTTON && interaction.ActiveDrag != DRAG_RESTORE_BUTTON &&
+      interaction.ActiveDrag != DRAG_MIN_BUTTON) {
     return {};
   }
-  const WindowRect& r = system.desktop.tables.WindowTable[loop.FrontWindow].DisplayedRect;
+  const WindowRect& r = system.desktop.tables.WindowTable[interaction.FrontWindow].DisplayedRect;
   const Content c{r.X1, r.Y1, r.X2, r.Y2};
   const auto box = [&](const FrameBox& b) {
     return LayerRect::OnLayer(c(b.left), c(b.top), c(b.right), c(b.bottom));
