@@ -37,4 +37,31 @@ inline void CopyRow(uint8_t* to, const uint8_t* from, std::size_t bytes) {
   }
 }
 
+// Copies a row over an older copy of it and says whether any byte differed.
+// It compares 16 bytes at a time (inlined, no library call) and copies from
+// the first chunk that differs: one read of the equal part and no write of
+// it, and for a row that differs at once, as most do, a copy and no more.
+inline bool CopyChangedRow(uint8_t* to, const uint8_t* from, std::size_t bytes) {
+  if (bytes < 16) {
+    if (__builtin_memcmp(to, from, bytes) == 0) {
+      return false;
+    }
+    CopyRow(to, from, bytes);
+    return true;
+  }
+  std::size_t at = 0;
+  for (; at + 16 <= bytes; at += 16) {
+    if (__builtin_memcmp(to + at, from + at, 16) != 0) {
+      CopyRow(to + at, from + at, bytes - at);
+      return true;
+    }
+  }
+  // The last chunk ends at the row's end, over what was compared already.
+  if (at < bytes && __builtin_memcmp(to + bytes - 16, from + bytes - 16, 16) != 0) {
+    __builtin_memcpy(to + bytes - 16, from + bytes - 16, 16);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace fex

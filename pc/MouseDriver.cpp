@@ -1,6 +1,7 @@
 #include "pc/MouseDriver.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "pc/PointerRows.h"
@@ -30,6 +31,36 @@ constexpr PointerRows kArrowPicture = {
 };
 
 constexpr std::array<uint8_t, 64> kArrowShape = PointerShapeOf(kArrowPicture);
+
+// For each byte of a mask, its eight bits as eight bytes, the leftmost pixel
+// (the high bit) first: 0xFF where the bit is set, 0 where not.
+using SpreadBits = std::array<uint8_t, 8>;
+constexpr std::array<SpreadBits, 256> kSpread = [] {
+  std::array<SpreadBits, 256> table{};
+  for (int bits = 0; bits < 256; ++bits) {
+    for (int pixel = 0; pixel < 8; ++pixel) {
+      table[static_cast<std::size_t>(bits)][static_cast<std::size_t>(pixel)] =
+          (bits >> (7 - pixel)) & 1 ? 0xFF : 0x00;
+    }
+  }
+  return table;
+}();
+
+uint64_t Spread(uint8_t bits) {
+  uint64_t bytes = 0;
+  std::memcpy(&bytes, kSpread[bits].data(), sizeof bytes);
+  return bytes;
+}
+
+// Eight pixels ANDed with the screen mask's bits and XORed with 0x0F where
+// the cursor mask's are set, as one 64-bit word: bytewise, so the same in
+// either byte order.
+void CombineEight(uint8_t* pixels, uint8_t screenBits, uint8_t cursorBits) {
+  uint64_t eight = 0;
+  std::memcpy(&eight, pixels, sizeof eight);
+  eight = (eight & Spread(screenBits)) ^ (Spread(cursorBits) & 0x0F0F0F0F0F0F0F0FULL);
+  std::memcpy(pixels, &eight, sizeof eight);
+}
 
 uint16_t MaskRow(const std::array<uint8_t, 64>& shape, int offset, int row) {
   return static_cast<uint16_t>(shape[offset + 2 * row] | (shape[offset + 2 * row + 1] << 8));
@@ -95,11 +126,20 @@ void MouseDriver::DrawOver(std::span<uint8_t, kLayerBytes> out) const {
     if (screenMask == 0xFFFF && cursorMask == 0) {
       continue;  // a row the pointer leaves as it is
     }
+    const std::size_t rowStart = static_cast<std::size_t>(y) * kLayerWidth;
+    if (left >= 0 && left + 15 < kLayerWidth) {
+      // Unclipped: the mask words' high bytes hold the left eight pixels.
+      const auto at = static_cast<std::size_t>(row);
+      CombineEight(&out[rowStart + static_cast<std::size_t>(left)], shape_[2 * at + 1],
+                   shape_[32 + 2 * at + 1]);
+      CombineEight(&out[rowStart + static_cast<std::size_t>(left) + 8], shape_[2 * at],
+                   shape_[32 + 2 * at]);
+      continue;
+    }
     // Clipped once a row; then each pixel ANDed with 0 or 0xFF and XORed
     // with 0 or 0x0F, without a branch.
     const int firstColumn = std::max(0, -left);
     const int lastColumn = std::min(15, kLayerWidth - 1 - left);
-    const std::size_t rowStart = static_cast<std::size_t>(y) * kLayerWidth;
     for (int column = firstColumn; column <= lastColumn; ++column) {
       const unsigned shift = 15u - static_cast<unsigned>(column);
       const auto keep = static_cast<uint8_t>(0u - ((screenMask >> shift) & 1u));

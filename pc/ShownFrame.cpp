@@ -69,7 +69,17 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect 
       bottom = std::max(bottom, span.last);
     }
   }
-  for (int row = top; row <= bottom; ++row) {
+  // The rows go in bands where each span is either in or out, so a band's
+  // rows share their columns and their source.
+  for (int row = top; row <= bottom;) {
+    int end = bottom;
+    for (const MouseDriver::Rows& span : {composed, uncovered, changedRows}) {
+      if (span.first > row) {
+        end = std::min(end, span.first - 1);
+      } else if (span.last >= row) {
+        end = std::min(end, span.last);
+      }
+    }
     const bool under = Within(composed, row);
     int left = whole ? 0 : kLayerWidth;
     int right = whole ? kLayerWidth - 1 : -1;
@@ -88,20 +98,28 @@ bool ShownFrame::Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect 
     if (Within(uncovered, row)) {
       add(pointerThen.first, pointerThen.last);
     }
-    if (left > right) {
-      continue;
+    if (left <= right) {
+      const auto bytes = static_cast<std::size_t>(right - left + 1);
+      const uint8_t* now = (under ? next_.data() : screen.data()) +
+                           static_cast<std::size_t>(row) * kLayerWidth + left;
+      uint8_t* shown = shown_.data() + static_cast<std::size_t>(row) * kLayerWidth + left;
+      bool any = false;
+      for (int y = row; y <= end; ++y, now += kLayerWidth, shown += kLayerWidth) {
+        if (whole) {
+          CopyRow(shown, now, bytes);
+        } else if (!CopyChangedRow(shown, now, bytes)) {
+          continue;
+        }
+        first = std::min(first, y);
+        last = y;
+        any = true;
+      }
+      if (any) {
+        firstColumn = std::min(firstColumn, left);
+        lastColumn = std::max(lastColumn, right);
+      }
     }
-    const std::size_t at = static_cast<std::size_t>(row) * kLayerWidth + left;
-    const auto bytes = static_cast<std::size_t>(right - left + 1);
-    const uint8_t* const now = (under ? next_.data() : screen.data()) + at;
-    uint8_t* const shown = shown_.data() + at;
-    if (whole || std::memcmp(now, shown, bytes) != 0) {
-      CopyRow(shown, now, bytes);
-      first = std::min(first, row);
-      last = row;
-      firstColumn = std::min(firstColumn, left);
-      lastColumn = std::max(lastColumn, right);
-    }
+    row = end + 1;
   }
   if (last < 0) {
     return false;

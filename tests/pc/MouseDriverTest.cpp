@@ -43,18 +43,23 @@ class MouseComposite : public ::testing::Test {
 };
 
 TEST_F(MouseComposite, AndWithTheScreenMaskThenXorWithTheCursorMask) {
-  // Row 0, columns 0..3: screen mask bits 0 0 1 1, cursor mask bits 0 1 0 1;
-  // the rest of the row and the other rows see through.
-  mouse.SetShape(0, 0, Shape({{0x3FFF, 0x5000}}));
+  // Row 0, columns 0..3 and again 12..15 (one in each byte of the mask
+  // words): screen mask bits 0 0 1 1, cursor mask bits 0 1 0 1; the rest of
+  // the row and the other rows see through.
+  mouse.SetShape(0, 0, Shape({{0x3FF3, 0x5005}}));
   mouse.Show();
   mouse.Report(20, 5, false);  // screen pixel (10, 5)
-  for (int x = 10; x <= 13; ++x) {
-    screen[5 * 320 + x] = static_cast<uint8_t>(0x21 + (x - 10));
+  for (int x : {0, 1, 2, 3, 12, 13, 14, 15}) {
+    screen[5 * 320 + 10 + x] = static_cast<uint8_t>(0x21 + (x % 4));
   }
-  EXPECT_EQ(Seen(), (PixelMap{{{10, 5}, 0x00},     // black
-                              {{11, 5}, 0x0F},     // white
-                              {{12, 5}, 0x23},     // see-through
-                              {{13, 5}, 0x2B}}));  // inverted: 0x24 ^ 0x0F
+  EXPECT_EQ(Seen(), (PixelMap{{{10, 5}, 0x00},  // black
+                              {{11, 5}, 0x0F},  // white
+                              {{12, 5}, 0x23},  // see-through
+                              {{13, 5}, 0x2B},  // inverted: 0x24 ^ 0x0F
+                              {{22, 5}, 0x00},  // and again
+                              {{23, 5}, 0x0F},
+                              {{24, 5}, 0x23},
+                              {{25, 5}, 0x2B}}));
 }
 
 struct PlaceCase {
