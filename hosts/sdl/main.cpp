@@ -21,6 +21,7 @@
 #include "hosts/sdl/CommandLine.h"
 #include "hosts/sdl/SdlHost.h"
 #include "hosts/sdl/TerminalConsole.h"
+#include "hosts/sdl/WindowPlayer.h"
 #include "pc/DataFolder.h"
 #include "pc/DescriptorLimit.h"
 #include "pc/DosDrive.h"
@@ -41,100 +42,6 @@ constexpr int kOutOfMemoryExitCode = 1;
 constexpr int kDisplayLostExitCode = 1;
 constexpr int kUnwritableOutputExitCode = 2;
 constexpr int kUnplayableExitCode = 2;
-
-// A session played in the window (--play): at 70 passes a second, paused
-// and played on with Space, one pass at a time with Right, and live from its
-// end or from Enter on. The host's keys and pointer reach the shell only
-// once it is live.
-class WindowPlayer {
- public:
-  // doNow does what is asked while the session is paused.
-  WindowPlayer(fex::SdlHost& host, const fex::Session* session,
-               std::function<void(const std::vector<fex::LiveRequest>&)> doNow)
-      : host_(host), doNow_(std::move(doNow)) {
-    if (session != nullptr) {
-      player_.emplace(*session);
-      host.PlaySession(session->setup.machine, session->setup.timeOfDay);
-    }
-  }
-
-  void BeforeStartUp() {
-    if (player_) {
-      player_->BeforeStartUp(host_);
-    }
-  }
-
-  void BeforePass() {
-    while (Playing() && paused_ && steps_ == 0) {
-      host_.WaitForRequest();
-      TakePlayerRequests();
-      doNow_(std::exchange(live_, {}));
-      // A stop (the window closed, a signal) is read by the shell, live.
-      if (host_.StopRequested() || !host_.Keys().Empty()) {
-        GoLive();
-      }
-    }
-    if (!Playing()) {
-      return;
-    }
-    if (paused_) {
-      --steps_;
-    }
-    if (!player_->BeforePass(host_)) {
-      GoLive();  // the session's end
-    }
-  }
-
-  std::vector<fex::LiveRequest> Requests() {
-    TakePlayerRequests();
-    return std::exchange(live_, {});
-  }
-
- private:
-  bool Playing() const { return player_.has_value() && !live_now_; }
-
-  void GoLive() {
-    live_now_ = true;
-    host_.SetShellInput(true);
-  }
-
-  void TakePlayerRequests() {
-    for (const fex::SdlHost::Request request : host_.TakeRequests()) {
-      switch (request) {
-        case fex::SdlHost::Request::Screenshot:
-          live_.push_back(fex::LiveRequest::Screenshot);
-          break;
-        case fex::SdlHost::Request::ScreenshotNoPointer:
-          live_.push_back(fex::LiveRequest::ScreenshotNoPointer);
-          break;
-        case fex::SdlHost::Request::ToggleMovie:
-          live_.push_back(fex::LiveRequest::ToggleMovie);
-          break;
-        case fex::SdlHost::Request::Pause:
-          paused_ = !paused_;
-          steps_ = 0;
-          break;
-        case fex::SdlHost::Request::OnePass:
-          paused_ = true;
-          ++steps_;
-          break;
-        case fex::SdlHost::Request::TakeOver:
-          if (Playing()) {
-            GoLive();
-          }
-          break;
-      }
-    }
-  }
-
-  fex::SdlHost& host_;
-  std::function<void(const std::vector<fex::LiveRequest>&)> doNow_;
-  std::optional<fex::SessionPlayer> player_;
-  bool live_now_ = false;
-  bool paused_ = false;
-  int steps_ = 0;
-  std::vector<fex::LiveRequest> live_;  // asked, not yet done
-};
 
 // The script --play names, read whole and checked before anything shows: a
 // script fexos-replay refuses is refused with its words and exit code 2.
@@ -216,7 +123,7 @@ int RunFexos(int argc, char** argv) {
   fex::DosDrive drive(*driveD);
   fex::Platform platform{host, kit, console, drive};
   fex::Shell shell(platform);
-  WindowPlayer player(
+  fex::WindowPlayer player(
       host, played ? &*played : nullptr,
       [&session](const std::vector<fex::LiveRequest>& requests) { session->DoRequests(requests); });
   if (played) {
