@@ -43,21 +43,11 @@ enum Command {
 enum Shown { kShownLive = 0, kShownPlaying = 1, kShownPaused = 2, kShownTakenOver = 3 };
 
 // clang-format off
-// The page's player is made by page/player.js before the module starts.
-EM_ASYNC_JS(void, AwaitStart, (), {
-  await Module.fexPlayer.ready;
-});
-
 EM_JS(int, NextCommand, (double* value), {
   const command = Module.fexPlayer.commands.shift();
   if (command === undefined) return 0;
   HEAPF64[value >> 3] = command.value ?? 0;
   return command.code;
-});
-
-// Resolves once the page asks something.
-EM_ASYNC_JS(void, AwaitCommand, (), {
-  await Module.fexPlayer.nextCommand();
 });
 
 EM_JS(int, OpenedSize, (), {
@@ -90,6 +80,29 @@ EM_JS(void, DeliverRecording, (const char* bytes, int length, int what), {
 EM_JS(void, ShellEnded, (int exitCode), {
   document.body.dataset.exitCode = exitCode;
   document.getElementById('restart').hidden = false;
+});
+
+// The page's side of the steps: the first once the page's player is ready
+// (it has read the address's session), then each when the step before asks:
+// at a time on the page's clock (ms), or once the page asks something. A
+// hidden tab steps again only once it is shown (Module.fexParked says it
+// waits so, for the tests to wait for).
+EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
+  const step = () => {
+    const next = Module._fexos_step(player, performance.now());
+    if (next < 0) {
+      Module.fexPlayer.nextCommand().then(step);
+    } else if (document.hidden) {
+      Module.fexParked = true;
+      document.addEventListener('visibilitychange', () => {
+        Module.fexParked = false;
+        step();
+      }, {once: true});
+    } else {
+      setTimeout(step, Math.max(0, next - performance.now()));
+    }
+  };
+  Module.fexPlayer.ready.then(step);
 });
 
 EM_JS(void, ShellBegun, (), {
@@ -132,41 +145,54 @@ PagePlayer::PagePlayer(PageOptions options) : options_(std::move(options)) {}
 
 PagePlayer::~PagePlayer() = default;
 
-void PagePlayer::Run() {
-  AwaitStart();
-  TakeCommands();
+void PagePlayer::Start() {
+  StepFromThePage(this);
+}
+
+double PagePlayer::Step(double now) {
+  if (run_) {
+    run_->host.EndHold();
+  } else {
+    TakeCommands();
+    restart_ = true;
+  }
   while (true) {
-    Begin();
-    while (!restart_) {
-      TakeCommands();
-      if (restart_) {
-        break;
+    if (restart_) {
+      Begin();
+      if (const auto hold = run_->host.TakeHold()) {
+        return *hold;
       }
-      const bool seeking = target_ >= 0 && run_->player && run_->player->Played() < target_;
-      if (target_ >= 0 && !seeking) {
-        // The seek is there: the picture of that pass, shown whole.
-        target_ = -1;
-        run_->host.SetQuiet(false);
-        run_->host.ShowNow();
-        Report();
-      }
-      const bool atEnd = run_->player && mode_ != Mode::Live && run_->player->AtEnd();
-      if (atEnd && mode_ == Mode::Playing) {
-        mode_ = Mode::Paused;
-      }
-      const bool waiting = !seeking && (mode_ == Mode::Paused && (steps_ == 0 || atEnd));
-      if (run_->ended || waiting) {
-        steps_ = 0;
-        run_->host.ShowNow();
-        Report();
-        AwaitCommand();
-        continue;
-      }
-      if (mode_ == Mode::Paused && !seeking) {
-        --steps_;
-      }
-      RunPass();
     }
+    TakeCommands();
+    if (restart_) {
+      continue;
+    }
+    const bool seeking = target_ >= 0 && run_->player && run_->player->Played() < target_;
+    if (target_ >= 0 && !seeking) {
+      // The seek is there: the picture of that pass, shown whole.
+      target_ = -1;
+      run_->host.SetQuiet(false);
+      run_->host.ShowNow();
+      Report();
+    }
+    const bool atEnd = run_->player && mode_ != Mode::Live && run_->player->AtEnd();
+    if (atEnd && mode_ == Mode::Playing) {
+      mode_ = Mode::Paused;
+    }
+    const bool waiting = !seeking && (mode_ == Mode::Paused && (steps_ == 0 || atEnd));
+    if (run_->ended || waiting) {
+      steps_ = 0;
+      run_->host.ShowNow();
+      Report();
+      return kUntilAsked;
+    }
+    if (const auto due = run_->host.WaitBeforePass(now)) {
+      return *due;
+    }
+    if (mode_ == Mode::Paused && !seeking) {
+      --steps_;
+    }
+    RunPass();
   }
 }
 
@@ -369,12 +395,28 @@ void PagePlayer::Report() {
     return;
   }
   const SessionPlayer* player = run_->player ? &*run_->player : nullptr;
-  const int shown = player == nullptr        ? kShownLive
-                    : mode_ == Mode::Live    ? kShownTakenOver
-                    : mode_ == Mode::Playing ? kShownPlaying
-                                             : kShownPaused;
-  ShowPlayer(shown, player ? static_cast<double>(player->Played()) : 0,
-             player ? static_cast<double>(player->Passes()) : 0, speed_, target_ >= 0);
+  const Reported now{
+      .shown = player == nullptr        ? kShownLive
+               : mode_ == Mode::Live    ? kShownTakenOver
+               : mode_ == Mode::Playing ? kShownPlaying
+                                        : kShownPaused,
+      .played = player ? player->Played() : 0,
+      .passes = player ? player->Passes() : 0,
+      .speed = speed_,
+      .seeking = target_ >= 0,
+  };
+  // A live run would say the same every pass.
+  if (reported_ == now) {
+    return;
+  }
+  reported_ = now;
+  ShowPlayer(now.shown, static_cast<double>(now.played), static_cast<double>(now.passes), now.speed,
+             now.seeking);
 }
 
 }  // namespace fex
+
+// The page's scheduler calls this (StepFromThePage).
+extern "C" EMSCRIPTEN_KEEPALIVE double fexos_step(fex::PagePlayer* player, double now) {
+  return player->Step(now);
+}

@@ -21,9 +21,16 @@ class PagePlayer {
  public:
   explicit PagePlayer(PageOptions options);
   ~PagePlayer();
-  // Never returns: after a shell ends, the page can still save its session
-  // or open another.
-  void Run();
+  // Hands the player to the page, which steps it from then on for as long
+  // as the page is open: after a shell ends, the page can still save its
+  // session or open another. The player must live as long.
+  void Start();
+
+  // Runs what can run at `now` on the page's clock (ms): a shell's start-up,
+  // passes, the page's commands. Returns when the page is to step again, on
+  // that clock, or kUntilAsked: once it asks something.
+  double Step(double now);
+  static constexpr double kUntilAsked = -1;
 
  private:
   struct ShellRun;
@@ -38,6 +45,16 @@ class PagePlayer {
   void Deliver(int what);
   void Report();
 
+  // What the page's player was last told.
+  struct Reported {
+    int shown = 0;
+    int64_t played = 0;
+    int64_t passes = 0;
+    int speed = 0;
+    bool seeking = false;
+    bool operator==(const Reported&) const = default;
+  };
+
   PageOptions options_;
   std::optional<Session> session_;
   std::unique_ptr<ShellRun> run_;
@@ -46,6 +63,7 @@ class PagePlayer {
   int64_t target_ = -1;  // the pass a seek runs to, quiet; -1: none
   int steps_ = 0;        // single passes asked while paused
   bool restart_ = false;
+  std::optional<Reported> reported_;
 };
 
 }  // namespace fex

@@ -7,12 +7,13 @@
 //     -> putImageData puts them in the canvas's own 320 x 200 pixels; the page's
 //        style scales the canvas by a whole factor, nearest neighbour.
 //
-// The shell's main loop runs as it does natively, one pass after another.
-// The program is built with Asyncify, so a wait here hands the tab back to
-// the browser and resumes later: once a pass, PollInput waits until the pass
-// is to begin by the display's clock (pc/DisplayClock.h) and shows the rows of the last pass's
-// frame that differ from the canvas's. A hidden tab waits until it is shown again, so it runs no
-// passes at all.
+// The shell's passes run one at a time from the page's program
+// (PagePlayer), which returns to the browser between them: before each pass
+// WaitBeforePass says when it is to begin by the display's clock
+// (pc/DisplayClock.h), and the pass's PollInput then shows the rows of the
+// last pass's frame that differ from the canvas's. The program makes no wait
+// in the middle of a pass or of the start-up: the start-up pause is owed
+// (TakeHold) and made before the first pass.
 //
 // Input goes the other way: the page's input.js notes the pointer position
 // (in screen pixels), the button and the keys pressed, from the mouse, a pen,
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -100,25 +102,12 @@ EM_JS(void, CountPass, (), {
   Module.fexPasses = (Module.fexPasses || 0) + 1;
 });
 
-// Resolves at the page clock's time due (ms), or at once when it has passed;
-// in a hidden tab only once the tab is shown again (Module.fexParked says it
-// waits so, for the tests to wait for).
-EM_ASYNC_JS(void, WaitUntil, (double due), {
-  if (document.hidden) {
-    Module.fexParked = true;
-    await new Promise((resolve) => document.addEventListener('visibilitychange', resolve, {once: true}));
-    Module.fexParked = false;
-    return;
-  }
-  await new Promise((resolve) => setTimeout(resolve, Math.max(0, due - performance.now())));
-});
-
 // clang-format on
 
-// The page's clock, in the display clock's terms and back.
-DisplayClock::Time Now() {
+// The page's clock (ms), in the display clock's terms and back.
+DisplayClock::Time Time(double milliseconds) {
   return std::chrono::duration_cast<DisplayClock::Time>(
-      std::chrono::duration<double, std::milli>(emscripten_get_now()));
+      std::chrono::duration<double, std::milli>(milliseconds));
 }
 double Milliseconds(DisplayClock::Time time) {
   return std::chrono::duration<double, std::milli>(time).count();
@@ -133,33 +122,68 @@ std::array<uint32_t, 256> RgbaPalette() {
   }
   return rgba;
 }
+const std::array<uint32_t, 256> kRgba = RgbaPalette();
+
+// Turns the pixels of `count` indices that differ from `converted` into RGBA,
+// and notes them there: 8 compared at a time, 8 converted where any differs.
+void ConvertChanged(const uint8_t* indices, uint8_t* converted, uint32_t* rgba, int count) {
+  int at = 0;
+  for (; at + 8 <= count; at += 8) {
+    uint64_t now = 0;
+    uint64_t then = 0;
+    std::memcpy(&now, indices + at, 8);
+    std::memcpy(&then, converted + at, 8);
+    if (now != then) {
+      for (int i = at; i < at + 8; ++i) {
+        rgba[i] = kRgba[indices[i]];
+      }
+      std::memcpy(converted + at, &now, 8);
+    }
+  }
+  for (; at < count; ++at) {
+    if (indices[at] != converted[at]) {
+      rgba[at] = kRgba[indices[at]];
+      converted[at] = indices[at];
+    }
+  }
+}
 
 }  // namespace
 
 WebHost::WebHost(MachineDescription machine, std::optional<int32_t> secondsSinceMidnight)
-    : machine_(machine), fixedTime_(secondsSinceMidnight), clock_(Now()) {}
+    : machine_(machine), fixedTime_(secondsSinceMidnight), clock_(Time(emscripten_get_now())) {
+  // What the RGBA picture holds, as indices: all index 0 to begin with.
+  rgba_.fill(kRgba[0]);
+}
+
+std::optional<double> WebHost::WaitBeforePass(double now) {
+  if (std::exchange(waited_, true)) {
+    return std::nullopt;
+  }
+  if (quiet_ || speed_ == 0) {
+    // Unpaced, many passes a step; the browser still gets the tab back every
+    // few frames' time.
+    const double passNow = emscripten_get_now();
+    if (passNow < nextYield_) {
+      return std::nullopt;
+    }
+    yielded_ = true;
+    return passNow;
+  }
+  return PageMilliseconds(clock_.PassBegins(Paced(now)));
+}
 
 void WebHost::PollInput() {
-  if (quiet_ || speed_ == 0) {
-    // Unpaced; the browser still gets the tab back every few frames' time.
-    const double now = emscripten_get_now();
-    const bool yield = now >= nextYield_;
-    if (yield) {
-      WaitUntil(now);
-      nextYield_ = emscripten_get_now() + (quiet_ ? 100 : 16);
-    }
-    CountPass();
-    ReadInput();
-    if (pending_ && yield && !quiet_) {
-      Show();
-    }
-    return;
+  // A pass polls once, after its wait.
+  waited_ = false;
+  const bool unpaced = quiet_ || speed_ == 0;
+  const bool yielded = std::exchange(yielded_, false);
+  if (unpaced && yielded) {
+    nextYield_ = emscripten_get_now() + (quiet_ ? 100 : 16);
   }
-  // Every pass polls once, so this is the loop's only wait.
-  WaitUntil(PageMilliseconds(clock_.PassBegins(Paced())));
   CountPass();
   ReadInput();
-  if (pending_) {
+  if (pending_ && (!unpaced || (yielded && !quiet_))) {
     Show();
   }
 }
@@ -168,12 +192,12 @@ void WebHost::SetSpeed(int speed) {
   if (speed != speed_) {
     speed_ = speed;
     // A clock of its own from now, so that no pass waits for the old pace.
-    clock_ = DisplayClock(Paced());
+    clock_ = DisplayClock(Paced(emscripten_get_now()));
   }
 }
 
-DisplayClock::Time WebHost::Paced() const {
-  return Now() * std::max(speed_, 1);
+DisplayClock::Time WebHost::Paced(double now) const {
+  return Time(now) * std::max(speed_, 1);
 }
 
 double WebHost::PageMilliseconds(DisplayClock::Time paced) const {
@@ -212,7 +236,11 @@ void WebHost::ReadInput() {
 bool WebHost::OpenDisplay() {
   displayOpen_ = true;
   frame_.Forget();
-  ShowGraphicsMode(true);
+  // The console stays in view for the rest of the pause.
+  graphicsOwed_ = holdUntil_.has_value();
+  if (!graphicsOwed_) {
+    ShowGraphicsMode(true);
+  }
   return true;
 }
 
@@ -220,7 +248,14 @@ void WebHost::CloseDisplay() {
   displayOpen_ = false;
   screen_ = nullptr;
   pending_ = false;
+  graphicsOwed_ = false;
   ShowGraphicsMode(false);
+}
+
+void WebHost::EndHold() {
+  if (std::exchange(graphicsOwed_, false)) {
+    ShowGraphicsMode(true);
+  }
 }
 
 void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed) {
@@ -239,15 +274,15 @@ void WebHost::Show() {
                      true)) {
     return;
   }
-  // Only the rectangle that changed is turned into RGBA and put.
-  static const std::array<uint32_t, 256> kRgba = RgbaPalette();
+  // The rectangle that changed is put; of it, only the pixels that differ
+  // from the canvas's are turned into RGBA (a line drawn across the screen
+  // changes a few pixels of each row of a large rectangle).
   const int left = frame_.FirstChangedColumn();
   const int columns = frame_.LastChangedColumn() - left + 1;
   const auto& picture = frame_.Picture();
   for (int row = frame_.FirstChangedRow(); row <= frame_.LastChangedRow(); ++row) {
     const std::size_t at = static_cast<std::size_t>(row) * kLayerWidth + left;
-    std::transform(picture.begin() + at, picture.begin() + at + columns, rgba_.begin() + at,
-                   [](uint8_t index) { return kRgba[index]; });
+    ConvertChanged(picture.data() + at, converted_.data() + at, rgba_.data() + at, columns);
   }
   PutScreen(rgba_.data(), kLayerWidth, kLayerHeight, left, frame_.FirstChangedRow(), columns,
             frame_.LastChangedRow() - frame_.FirstChangedRow() + 1);
@@ -257,7 +292,7 @@ void WebHost::WaitRetraces(int n) {
   if (quiet_) {
     return;
   }
-  WaitUntil(PageMilliseconds(clock_.RetraceBegins(Paced(), n)));
+  holdUntil_ = PageMilliseconds(clock_.RetraceBegins(Paced(emscripten_get_now()), n));
 }
 
 int32_t WebHost::SecondsSinceMidnight() {

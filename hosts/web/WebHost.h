@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "pc/DisplayClock.h"
 #include "pc/Host.h"
@@ -13,7 +14,10 @@ namespace fex {
 
 // The PC in a browser tab: the page's <canvas id="screen"> is the display,
 // the page's pointer and keys (page/input.js) feed the emulated mouse and
-// keyboard, and the main loop is held to the display's clock.
+// keyboard, and the main loop is held to the display's clock. A page cannot
+// block, so the host never waits itself: it says how long the program is to
+// wait (WaitBeforePass, TakeHold), and the program hands the tab back to the
+// browser for that long between its steps.
 class WebHost : public Host {
  public:
   // secondsSinceMidnight fixes the clock the shell seeds from; without it
@@ -39,9 +43,20 @@ class WebHost : public Host {
   // Puts the whole picture on the canvas now (after a quiet run).
   void ShowNow();
 
+  // Before each pass, asked at `now` on the page's clock (ms): when the pass
+  // is to begin, the browser having the tab until then; nothing once that
+  // wait is made, so that the pass runs. An unpaced pass waits only now and
+  // then, for the browser to show the canvas and take input.
+  std::optional<double> WaitBeforePass(double now);
+  // The retraces WaitRetraces was asked to wait (the start-up pause), owed
+  // to the page: the time they end, once. The canvas is shown in place of
+  // the console only when they have ended (EndHold).
+  std::optional<double> TakeHold() { return std::exchange(holdUntil_, std::nullopt); }
+  void EndHold();
+
  private:
-  // The page's clock as the display clock runs at the speed.
-  DisplayClock::Time Paced() const;
+  // The page's clock at `now` (ms) as the display clock runs at the speed.
+  DisplayClock::Time Paced(double now) const;
   double PageMilliseconds(DisplayClock::Time paced) const;
 
   void ReadInput();
@@ -58,8 +73,13 @@ class WebHost : public Host {
   bool quiet_ = false;
   bool pageInput_ = true;
   double nextYield_ = 0;  // ms; unpaced and quiet passes let the browser in now and then
-  ShownFrame frame_;      // what the canvas holds
-  std::array<uint32_t, kLayerBytes> rgba_{};
+  bool waited_ = false;   // the next pass has had its wait
+  bool yielded_ = false;  // ... and it was an unpaced pass's yield
+  std::optional<double> holdUntil_;
+  bool graphicsOwed_ = false;                     // the display opened during a hold
+  ShownFrame frame_;                              // what the canvas holds
+  std::array<uint32_t, kLayerBytes> rgba_{};      // the canvas's picture, as put
+  std::array<uint8_t, kLayerBytes> converted_{};  // ... and as indices
 };
 
 }  // namespace fex

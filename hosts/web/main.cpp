@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     Refuse(parsed.error.c_str(), kRefusedExitCode);
     return kRefusedExitCode;
   }
-  fex::PagePlayer player(parsed.options);
-  player.Run();
+  // The page steps the player from here on; the module lives on after main.
+  auto* player = new fex::PagePlayer(parsed.options);
+  player->Start();
   return 0;
 }
