@@ -89,7 +89,7 @@ EM_JS(void, ShellEnded, (int exitCode), {
 // waits so, for the tests to wait for).
 EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
   const step = () => {
-    const next = Module._fexos_step(player, performance.now());
+    const next = Module._fexos_step(player, performance.now(), Module.fexPlayer.commands.length > 0);
     if (next < 0) {
       Module.fexPlayer.nextCommand().then(step);
     } else if (document.hidden) {
@@ -149,7 +149,8 @@ void PagePlayer::Start() {
   StepFromThePage(this);
 }
 
-double PagePlayer::Step(double now) {
+double PagePlayer::Step(double now, bool asked) {
+  asked_ = asked;
   if (run_) {
     run_->host.EndHold();
   } else {
@@ -261,8 +262,12 @@ void PagePlayer::RunPass() {
 }
 
 void PagePlayer::TakeCommands() {
+  // The page's commands come from its events, which never run during a step:
+  // once taken, none waits until the next step.
+  const bool asked = std::exchange(asked_, false);
   double value = 0;
-  for (int command = NextCommand(&value); command != kNone; command = NextCommand(&value)) {
+  for (int command = asked ? NextCommand(&value) : kNone; command != kNone;
+       command = NextCommand(&value)) {
     const bool playing = run_ && run_->player && mode_ != Mode::Live;
     switch (command) {
       case kPlay:
@@ -417,6 +422,6 @@ void PagePlayer::Report() {
 }  // namespace fex
 
 // The page's scheduler calls this (StepFromThePage).
-extern "C" EMSCRIPTEN_KEEPALIVE double fexos_step(fex::PagePlayer* player, double now) {
-  return player->Step(now);
+extern "C" EMSCRIPTEN_KEEPALIVE double fexos_step(fex::PagePlayer* player, double now, bool asked) {
+  return player->Step(now, asked);
 }

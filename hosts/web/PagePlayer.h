@@ -27,9 +27,10 @@ class PagePlayer {
   void Start();
 
   // Runs what can run at `now` on the page's clock (ms): a shell's start-up,
-  // passes, the page's commands. Returns when the page is to step again, on
-  // that clock, or kUntilAsked: once it asks something.
-  double Step(double now);
+  // passes, the page's commands (when `asked`: some wait). Returns when the
+  // page is to step again, on that clock, or kUntilAsked: once it asks
+  // something.
+  double Step(double now, bool asked);
   static constexpr double kUntilAsked = -1;
 
  private:
@@ -63,6 +64,7 @@ class PagePlayer {
   int64_t target_ = -1;  // the pass a seek runs to, quiet; -1: none
   int steps_ = 0;        // single passes asked while paused
   bool restart_ = false;
+  bool asked_ = false;  // commands wait in the page
   std::optional<Reported> reported_;
 };
 

@@ -37,20 +37,25 @@
 namespace fex {
 namespace {
 
-// What TakePointer reports.
+// What TakePassInput reports.
 constexpr int kPointerSeen = 1;
 constexpr int kLeftDown = 2;
+constexpr int kKeysWaiting = 4;
 
 // The bodies below are JavaScript, which clang-format would break.
 // clang-format off
 
-// The pointer in screen pixels into x and y; kPointerSeen and kLeftDown as
-// bits. The page's input.js keeps them, and the keys, in Module.fexInput.
-EM_JS(int, TakePointer, (int* x, int* y), {
-  const pointer = Module.fexInput.take();
+// Counts the pass (the page counts the passes run and the frames put on the
+// canvas) and takes the pointer in screen pixels into x and y; kPointerSeen,
+// kLeftDown and kKeysWaiting as bits. The page's input.js keeps them, and the
+// keys, in Module.fexInput.
+EM_JS(int, TakePassInput, (int* x, int* y), {
+  Module.fexPasses = (Module.fexPasses || 0) + 1;
+  const input = Module.fexInput;
+  const pointer = input.take();
   HEAP32[x >> 2] = pointer.x;
   HEAP32[y >> 2] = pointer.y;
-  return pointer.state;
+  return pointer.state | (input.keys.length > 0 ? 4 : 0);
 });
 
 // The next key's KeyboardEvent.key into name; -1 when no key waits.
@@ -95,11 +100,6 @@ EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height, int left, i
   }
   Module.fexContext.putImageData(Module.fexImage, 0, 0, left, first, columns, rows);
   Module.fexFrames = (Module.fexFrames || 0) + 1;
-});
-
-// The page counts the passes run and the frames put on the canvas.
-EM_JS(void, CountPass, (), {
-  Module.fexPasses = (Module.fexPasses || 0) + 1;
 });
 
 // clang-format on
@@ -181,7 +181,6 @@ void WebHost::PollInput() {
   if (unpaced && yielded) {
     nextYield_ = emscripten_get_now() + (quiet_ ? 100 : 16);
   }
-  CountPass();
   ReadInput();
   if (pending_ && (!unpaced || (yielded && !quiet_))) {
     Show();
@@ -221,12 +220,12 @@ void WebHost::ShowNow() {
 void WebHost::ReadInput() {
   int x = 0;
   int y = 0;
-  const int state = TakePointer(&x, &y);
+  const int state = TakePassInput(&x, &y);
   if (pageInput_ && (state & kPointerSeen) != 0) {
     mouse_.Report(static_cast<int16_t>(2 * x), static_cast<int16_t>(y), (state & kLeftDown) != 0);
   }
   std::array<char, 32> name{};
-  while (TakeKey(name.data(), static_cast<int>(name.size())) == 0) {
+  while ((state & kKeysWaiting) != 0 && TakeKey(name.data(), static_cast<int>(name.size())) == 0) {
     if (auto text = KeyTextForDomKey(name.data()); text && pageInput_) {
       keyboard_.Push(std::move(*text));
     }
