@@ -159,6 +159,32 @@ describe('the text console', { concurrency: 4 }, () => {
     await page.close();
   });
 
+  // Lower bounds only, which a slow machine cannot break: the pause is 120
+  // retraces (1714 ms), and a pass never comes sooner than the display's clock
+  // allows (70 a second, with at most 7 late ones made up).
+  test('stays in view through the start-up pause, and the passes then keep the display\'s pace', async () => {
+    const page = await Page.open(context, server.url, '?time=0');
+    const paused = await page.page.evaluate(() => new Promise((resolve) => {
+      let lines;
+      const check = () => {
+        const now = performance.now();
+        if (lines === undefined && document.getElementById('console').children[2]?.textContent.trim() !== '') lines = now;
+        if (document.body.dataset.mode === 'graphics') resolve(now - lines);
+        else setTimeout(check, 2);
+      };
+      check();
+    }));
+    assert.ok(paused >= 1650, `the desktop came ${paused.toFixed(0)} ms after the start-up lines`);
+    await page.waitForDesktop();
+    const [passes, ms] = await page.page.evaluate(() => new Promise((resolve) => {
+      const from = [Module.fexPasses, performance.now()];
+      setTimeout(() => resolve([Module.fexPasses - from[0], performance.now() - from[1]]), 1000);
+    }));
+    assert.ok(passes <= (70 * ms) / 1000 + 8, `${passes} passes in ${ms.toFixed(0)} ms`);
+    assert.ok(passes > 0);
+    await page.close();
+  });
+
   test('Esc ends the run: the console as shutdown leaves it, and a way to start again', async () => {
     const steps = ['mouse 150 40', 'key esc'];
     const run = await replay(REPLAY, { time: 0, steps });
