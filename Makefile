@@ -64,8 +64,12 @@ smoke: build
 	tools/smoke-record $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-record
 	tools/smoke-play $(BUILD)/bin/fexos $(BUILD)/bin/fexos-replay $(BUILD)/smoke-play
 
+# Each case five times, interleaved with the floor's runs, on one core (the
+# last): the ratios are of medians.
+BENCH_RUNS ?= 5
 bench: build
-	$(BUILD)/bin/fexos-bench
+	taskset -c $$(( $$(nproc) - 1 )) $(BUILD)/bin/fexos-bench --benchmark_repetitions=$(BENCH_RUNS) \
+	  --benchmark_enable_random_interleaving=true
 
 pictures: build
 	tools/make-pictures $(BUILD)/bin/fexos-replay docs

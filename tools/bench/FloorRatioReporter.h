@@ -5,11 +5,16 @@
 #include <iosfwd>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fex {
 
 // The console report, and after it each case's time as a multiple of the floor
 // case measured in the same run: what the pass costs over the bytes it must move.
+// With repetitions the console shows only their aggregates, and the ratios are
+// of medians: this machine's speed moves between runs, and run interleaved
+// (--benchmark_enable_random_interleaving) a case and the floor each see the
+// same moves.
 class FloorRatioReporter : public benchmark::ConsoleReporter {
  public:
   explicit FloorRatioReporter(std::string floorName) : floorName_(std::move(floorName)) {}
@@ -19,12 +24,9 @@ class FloorRatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios(std::ostream& out) const;
 
  private:
-  struct Timing {
-    double seconds = 0;  // summed over the repetitions
-    int repetitions = 0;
-  };
   std::string floorName_;
-  std::map<std::string, Timing> timings_;  // ordered, so the summary is too
+  // Seconds a pass, one a repetition; ordered, so the summary is too.
+  std::map<std::string, std::vector<double>> timings_;
 };
 
 }  // namespace fex
