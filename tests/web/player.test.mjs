@@ -321,6 +321,27 @@ describe('scripts the page cannot play', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  test('a session address that is no address: said so, the desktop live', async () => {
+    const page = await Page.open(context, server.url, '?session=%2F%2F%5B');
+    await page.waitForDesktop();
+    assert.equal(await page.page.textContent('#message'), 'cannot read //[: it is not an address');
+    assert.equal(await page.page.evaluate(() => document.body.dataset.player), 'live');
+    await page.close();
+  });
+
+  test('two sessions opened before the shell takes either: the last one plays', async () => {
+    const page = await Page.open(context, server.url, '?time=0');
+    // Both arrive in the start-up pause, when the shell takes no commands.
+    await page.page.waitForFunction(() => document.body.dataset.mode === 'text');
+    for (const [name, passes] of [['first.replay', 50], ['second.replay', 30]]) {
+      await page.page.setInputFiles('#session-file', { name, mimeType: 'text/plain', buffer: Buffer.from(`time 0\npass ${passes}\n`) });
+    }
+    const { played, passes } = await playToEnd(page);
+    assert.deepEqual({ played, passes }, { played: 30, passes: 30 });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('lines a page does not write are counted once and skipped; a machine line is honoured', async () => {
     const script = Buffer.from('machine noems\ntime 9\npass 2\nshot a.png\nstate s.json\npass 2\n');
     const page = await Page.open(context, server.url, '');

@@ -208,8 +208,10 @@
   function open(name, bytes) {
     message.hidden = true;
     note.hidden = true;
+    // The last session opened is the one played: one open waits at most.
+    const waiting = queue.opened !== null;
     queue.opened = { name, bytes };
-    queue.push(OPEN);
+    if (!waiting) queue.push(OPEN);
   }
 
   async function openLink(fragment) {
@@ -228,7 +230,13 @@
   }
 
   async function openAddress(path) {
-    const address = new URL(path, location.href);
+    let address;
+    try {
+      address = new URL(path, location.href);
+    } catch {
+      refuse(`cannot read ${path}: it is not an address`);
+      return;
+    }
     if (address.origin !== location.origin) {
       refuse(`cannot read ${path}: a session's address is one on this site`);
       return;
