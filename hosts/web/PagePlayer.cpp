@@ -85,21 +85,30 @@ EM_JS(void, ShellEnded, (int exitCode), {
 // The page's side of the steps: the first once the page's player is ready
 // (it has read the address's session), then each when the step before asks:
 // at a time on the page's clock (ms), or once the page asks something. A
-// hidden tab steps again only once it is shown (Module.fexParked says it
-// waits so, for the tests to wait for).
+// hidden tab steps again only once it is shown, and then still at that time,
+// so that a tab opened behind others keeps the rest of its start-up pause
+// (Module.fexParked says it waits so, for the tests to wait for). A step that
+// throws stops the shell, so the page says so instead of standing still.
 EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
   const step = () => {
-    const next = Module._fexos_step(player, performance.now(), Module.fexPlayer.commands.length > 0);
+    let next;
+    try {
+      next = Module._fexos_step(player, performance.now(), Module.fexPlayer.commands.length > 0);
+    } catch (error) {
+      if (Module.onAbort) Module.onAbort(error instanceof Error ? error.message : String(error));
+      throw error;
+    }
+    const later = () => setTimeout(step, Math.max(0, next - performance.now()));
     if (next < 0) {
       Module.fexPlayer.nextCommand().then(step);
     } else if (document.hidden) {
       Module.fexParked = true;
       document.addEventListener('visibilitychange', () => {
         Module.fexParked = false;
-        step();
+        later();
       }, {once: true});
     } else {
-      setTimeout(step, Math.max(0, next - performance.now()));
+      later();
     }
   };
   Module.fexPlayer.ready.then(step);

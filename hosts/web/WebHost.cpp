@@ -170,7 +170,15 @@ std::optional<double> WebHost::WaitBeforePass(double now) {
     yielded_ = true;
     return passNow;
   }
-  return PageMilliseconds(clock_.PassBegins(Paced(now)));
+  // A pass already due runs in this step, as long as the step has not held
+  // the tab for a frame's time: a timer comes 4 ms late at the soonest, later
+  // than a pass is due at four times the pace.
+  const double due = PageMilliseconds(clock_.PassBegins(Paced(now)));
+  const double passNow = emscripten_get_now();
+  if (due <= passNow && passNow - now < 16) {
+    return std::nullopt;
+  }
+  return due;
 }
 
 void WebHost::PollInput() {
@@ -253,6 +261,11 @@ void WebHost::CloseDisplay() {
 
 void WebHost::EndHold() {
   if (std::exchange(graphicsOwed_, false)) {
+    // The canvas holds this run's picture before it shows, not the last
+    // run's or none.
+    if (pending_) {
+      Show();
+    }
     ShowGraphicsMode(true);
   }
 }

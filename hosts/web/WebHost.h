@@ -45,12 +45,14 @@ class WebHost : public Host {
 
   // Before each pass, asked at `now` on the page's clock (ms): when the pass
   // is to begin, the browser having the tab until then; nothing once that
-  // wait is made, so that the pass runs. An unpaced pass waits only now and
-  // then, for the browser to show the canvas and take input.
+  // wait is made, or when the pass is due already and the step began less
+  // than a frame's time ago, so that the pass runs. An unpaced pass waits
+  // only now and then, for the browser to show the canvas and take input.
   std::optional<double> WaitBeforePass(double now);
   // The retraces WaitRetraces was asked to wait (the start-up pause), owed
   // to the page: the time they end, once. The canvas is shown in place of
-  // the console only when they have ended (EndHold).
+  // the console only when they have ended (EndHold), with the run's picture
+  // already on it.
   std::optional<double> TakeHold() { return std::exchange(holdUntil_, std::nullopt); }
   void EndHold();
 

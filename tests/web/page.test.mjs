@@ -185,6 +185,31 @@ describe('the text console', { concurrency: 4 }, () => {
     await page.close();
   });
 
+  // Read as the canvas takes the keyboard, in the same task as graphics mode
+  // is set, before the browser can draw the canvas.
+  test('the desktop is on the canvas already when the console gives way to it', async () => {
+    const run = await replay(REPLAY, { time: 0, steps: [] });
+    const page = await Page.open(context, server.url, '?time=0');
+    await page.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      canvas.focus = function focus() {
+        if (window.atReveal === undefined) {
+          window.atReveal = Module.fexContext ? Array.from(Module.fexContext.getImageData(0, 0, 320, 200).data) : null;
+        }
+        HTMLElement.prototype.focus.call(this);
+      };
+    });
+    await page.waitForDesktop();
+    const rgba = await page.page.evaluate(() => window.atReveal);
+    assert.ok(rgba, 'nothing had been put on the canvas when it was shown');
+    const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+    for (let i = 0; i < WIDTH * HEIGHT; i++) rgb.set(rgba.slice(i * 4, i * 4 + 3), i * 3);
+    const found = differences(rgb, run.shot.rgb, programOneContent(run.state));
+    if (found.length > 0) keepPictures(OUT, 'at-reveal', rgb, run.shot.rgb);
+    assert.equal(found.length, 0, describeDifferences(found));
+    await page.close();
+  });
+
   test('Esc ends the run: the console as shutdown leaves it, and a way to start again', async () => {
     const steps = ['mouse 150 40', 'key esc'];
     const run = await replay(REPLAY, { time: 0, steps });
@@ -417,6 +442,33 @@ describe('keyboard focus', () => {
 });
 
 describe('pacing', () => {
+  // A lower bound only, as above: the desktop no sooner than the pause's end.
+  test('a tab opened behind others keeps the rest of its start-up pause when it is shown', async () => {
+    const page = new Page(await context.newPage());
+    page.errors = [];
+    await page.page.addInitScript(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      new MutationObserver(() => {
+        if (window.linesAt === undefined && document.getElementById('console')?.children[2]?.textContent.trim()) window.linesAt = performance.now();
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    await page.page.goto(`${server.url}?time=0`);
+    await page.page.waitForFunction(() => Module.fexParked === true && window.linesAt !== undefined, null, { timeout: 10000 });
+    await page.page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      canvas.focus = function focus() {
+        window.shownAt ??= performance.now();
+        HTMLElement.prototype.focus.call(this);
+      };
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForDesktop();
+    const paused = await page.page.evaluate(() => window.shownAt - window.linesAt);
+    assert.ok(paused >= 1650, `the desktop came ${paused.toFixed(0)} ms after the start-up lines`);
+    await page.close();
+  });
+
   test('a hidden tab runs no passes until it is shown again', async () => {
     const page = await openDesktop('?time=0');
     await page.page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
