@@ -469,6 +469,17 @@ describe('pacing', () => {
     await page.close();
   });
 
+  test('a step that throws stops the page and says so', async () => {
+    const page = await openDesktop('?time=0');
+    // An open with no session to take (the player never asks so; code 7 is
+    // OPEN in page/player.js): the step throws out of the module.
+    await page.page.evaluate(() => Module.fexPlayer.commands.push({ code: 7, value: 0 }));
+    await page.page.waitForFunction(() => document.body.dataset.mode === 'failed', null, { timeout: 10000 });
+    assert.match(await page.page.textContent('#message'), /^FEX OS stopped: \S/);
+    assert.equal(page.errors.length, 1);
+    await page.close();
+  });
+
   test('a hidden tab runs no passes until it is shown again', async () => {
     const page = await openDesktop('?time=0');
     await page.page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
