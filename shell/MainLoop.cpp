@@ -1,9 +1,9 @@
 // One pass of the main loop: the host's input taken, a key, the
 // demonstration programs' pass, the desktop recomposed where it changed and
 // shown, the pointer read, the front window taken, the hit test with its
-// pointer, the button read and the mouse interaction advanced. The shell waits for nothing
-// between passes: the host holds them to the display's 70 Hz when the pass
-// takes its input.
+// pointer, the button read and the mouse interaction advanced. The shell
+// waits for nothing between passes: the host holds them to the display's
+// 70 Hz when the pass takes its input.
 
 #include "demos/DemoPrograms.h"
 #include "pc/Keyboard.h"

@@ -166,13 +166,7 @@ export class Page {
       const canvas = document.getElementById('screen');
       return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
     });
-    const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
-    for (let i = 0; i < WIDTH * HEIGHT; i++) {
-      rgb[i * 3] = rgba[i * 4];
-      rgb[i * 3 + 1] = rgba[i * 4 + 1];
-      rgb[i * 3 + 2] = rgba[i * 4 + 2];
-    }
-    return rgb;
+    return rgbOf(rgba);
   }
 
   async consoleRows() {
@@ -182,6 +176,17 @@ export class Page {
   async close() {
     await this.page.close();
   }
+}
+
+// A 320 x 200 picture's RGBA bytes (from getImageData) as RGB.
+export function rgbOf(rgba) {
+  const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
+  for (let i = 0; i < WIDTH * HEIGHT; i++) {
+    rgb[i * 3] = rgba[i * 4];
+    rgb[i * 3 + 1] = rgba[i * 4 + 1];
+    rgb[i * 3 + 2] = rgba[i * 4 + 2];
+  }
+  return rgb;
 }
 
 // Program 1 draws a random line a pass, and the page runs a different number

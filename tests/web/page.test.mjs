@@ -13,6 +13,7 @@ import {
   parseSteps,
   programOneContent,
   replay,
+  rgbOf,
   serve,
 } from './harness.mjs';
 
@@ -202,8 +203,7 @@ describe('the text console', { concurrency: 4 }, () => {
     await page.waitForDesktop();
     const rgba = await page.page.evaluate(() => window.atReveal);
     assert.ok(rgba, 'nothing had been put on the canvas when it was shown');
-    const rgb = Buffer.alloc(WIDTH * HEIGHT * 3);
-    for (let i = 0; i < WIDTH * HEIGHT; i++) rgb.set(rgba.slice(i * 4, i * 4 + 3), i * 3);
+    const rgb = rgbOf(rgba);
     const found = differences(rgb, run.shot.rgb, programOneContent(run.state));
     if (found.length > 0) keepPictures(OUT, 'at-reveal', rgb, run.shot.rgb);
     assert.equal(found.length, 0, describeDifferences(found));

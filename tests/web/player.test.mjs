@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { inflateRawSync } from 'node:zlib';
-import { Page, describeDifferences, differences, keepPictures, serve } from './harness.mjs';
+import { Page, describeDifferences, differences, keepPictures, rgbOf, serve } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 const SITE = process.env.FEXOS_SITE;
@@ -154,9 +154,7 @@ async function saveSession(page) {
   assert.match(download.suggestedFilename(), /^fexos-\d{8}-\d{6}\.replay$/);
   const script = readFileSync(await download.path());
   const rgba = await page.page.evaluate(() => window.keptCanvas);
-  const rgb = Buffer.alloc(320 * 200 * 3);
-  for (let i = 0; i < 320 * 200; i++) rgb.set(rgba.slice(i * 4, i * 4 + 3), i * 3);
-  return { script, canvas: rgb };
+  return { script, canvas: rgbOf(rgba) };
 }
 
 // How many passes a script runs.

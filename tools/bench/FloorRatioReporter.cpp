@@ -42,10 +42,11 @@ void FloorRatioReporter::PrintRatios(std::ostream& out) const {
   const double floorSeconds = Median(floor->second);
   out << "\nEach case against " << floorName_ << " (" << std::thread::hardware_concurrency()
       << " cores; medians of " << floor->second.size() << " runs):\n";
-  for (const auto& [name, seconds] : timings_) {
+  for (const auto& [name, runs] : timings_) {
+    const double seconds = Median(runs);
     char line[160];
     std::snprintf(line, sizeof line, "  %-36s %10.2f us  %6.2f x floor\n", name.c_str(),
-                  Median(seconds) * 1e6, Median(seconds) / floorSeconds);
+                  seconds * 1e6, seconds / floorSeconds);
     out << line;
   }
 }

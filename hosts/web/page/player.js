@@ -93,10 +93,8 @@
 
   // Once a frame at most, however often the module reports.
   let drawing = false;
-  let drawnAs = null;
   function draw() {
     drawing = false;
-    drawnAs = shown.shown;
     const { played, passes, speed, seeking } = shown;
     if (bar.hidden !== (shown.shown === LIVE)) {
       bar.hidden = shown.shown === LIVE;
@@ -297,12 +295,10 @@
     get opened() { return queue.opened; },
     set opened(value) { queue.opened = value; },
     nextCommand: () => queue.nextCommand(),
+    // The module reports only what changed (PagePlayer::Report), so a live
+    // run's passes do not restyle the hidden bar.
     show(state) {
-      const hiddenStill = state.shown === LIVE && drawnAs === LIVE;
       shown = state;
-      // A live run reports every pass to a bar that stays hidden: touching
-      // the page then would restyle it 70 times a second for nothing.
-      if (hiddenStill) return;
       if (!drawing) {
         drawing = true;
         requestAnimationFrame(draw);
