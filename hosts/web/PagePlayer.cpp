@@ -78,16 +78,16 @@ EM_JS(void, DeliverRecording, (const char* bytes, int length, int what), {
 });
 
 EM_JS(void, ShellEnded, (int exitCode), {
-  document.body.dataset.exitCode = exitCode;
-  document.getElementById('restart').hidden = false;
+  Module.fexHost.ended(exitCode);
 });
 
 // The page's side of the steps: the first once the page's player is ready
 // (it has read the address's session), then each when the step before asks:
 // at a time on the page's clock (ms), or once the page asks something. A
-// hidden tab steps again only once it is shown, and then still at that time,
-// so that a tab opened behind others keeps the rest of its start-up pause
-// (Module.fexParked says it waits so, for the tests to wait for). A step that
+// hidden page (Module.fexHost says) steps again only once it is shown, and
+// then still at that time, so that a tab opened behind others keeps the rest
+// of its start-up pause (Module.fexParked says it waits so, for the tests to
+// wait for). A step that
 // throws stops the shell, so the page says so instead of standing still.
 EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
   const step = () => {
@@ -101,12 +101,12 @@ EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
     const later = () => setTimeout(step, Math.max(0, next - performance.now()));
     if (next < 0) {
       Module.fexPlayer.nextCommand().then(step);
-    } else if (document.hidden) {
+    } else if (Module.fexHost.hidden()) {
       Module.fexParked = true;
-      document.addEventListener('visibilitychange', () => {
+      Module.fexHost.whenShown(() => {
         Module.fexParked = false;
         later();
-      }, {once: true});
+      });
     } else {
       later();
     }
@@ -115,8 +115,7 @@ EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
 });
 
 EM_JS(void, ShellBegun, (), {
-  delete document.body.dataset.exitCode;
-  document.getElementById('restart').hidden = true;
+  Module.fexHost.begun();
 });
 // clang-format on
 

@@ -7,21 +7,18 @@
 namespace fex {
 namespace {
 
-// The rows' text, one line each, into the element's row elements; in text
-// mode the console is shown in place of the canvas.
+// The rows' text, one line each, into the row elements of the console that
+// the module's page or element handed it; in text mode the console is shown
+// in place of the canvas.
 // clang-format off
 EM_JS(void, ShowConsoleRows, (const char* text, bool textMode), {
-  const element = document.getElementById('console');
+  const element = Module.fexHost.console;
   const rows = UTF8ToString(text).split('\n');
   while (element.children.length < rows.length) {
-    element.appendChild(document.createElement('div'));
+    element.appendChild(element.ownerDocument.createElement('div'));
   }
   rows.forEach((row, i) => { element.children[i].textContent = row; });
-  if (textMode) {
-    element.hidden = false;
-    document.getElementById('screen').hidden = true;
-    document.body.dataset.mode = 'text';
-  }
+  if (textMode) Module.fexHost.showMode('text');
 });
 // clang-format on
 

@@ -76,12 +76,10 @@ EM_JS(void, ForgetInput, (), {
   input.keys.length = 0;
 });
 
+// The page or element that holds this module instance shows the canvas or
+// the console (Module.fexHost: page/page.js).
 EM_JS(void, ShowGraphicsMode, (bool graphics), {
-  const canvas = document.getElementById('screen');
-  document.getElementById('console').hidden = graphics;
-  canvas.hidden = !graphics;
-  document.body.dataset.mode = graphics ? 'graphics' : 'text';
-  if (graphics) canvas.focus();
+  Module.fexHost.showMode(graphics ? 'graphics' : 'text');
 });
 
 // Columns left to left + columns - 1 of rows first to first + rows - 1 of the
@@ -89,7 +87,7 @@ EM_JS(void, ShowGraphicsMode, (bool graphics), {
 EM_JS(void, PutScreen, (const uint32_t* rgba, int width, int height, int left, int first,
                         int columns, int rows), {
   if (!Module.fexContext) {
-    Module.fexContext = document.getElementById('screen').getContext('2d', {alpha: false});
+    Module.fexContext = Module.fexHost.canvas.getContext('2d', {alpha: false});
   }
   // One ImageData over the picture in the wasm memory, made again only when
   // the memory has grown (its old buffer is then gone) or the picture moved.

@@ -15,11 +15,7 @@ constexpr int kRefusedExitCode = 2;
 // clang-format off
 // A fresh start would be refused the same way: the page offers none.
 EM_JS(void, Refuse, (const char* message, int exitCode), {
-  const element = document.getElementById('message');
-  element.textContent = UTF8ToString(message);
-  element.hidden = false;
-  document.body.dataset.mode = 'refused';
-  document.body.dataset.exitCode = exitCode;
+  Module.fexHost.refuse(UTF8ToString(message), exitCode);
 });
 // clang-format on
 

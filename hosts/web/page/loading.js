@@ -102,5 +102,10 @@
   Module.onAbort = (what) => {
     if (document.body.dataset.mode !== 'failed') fail(`FEX OS stopped: ${what}`);
   };
-  loadScript('fexos.js').catch(() => fail('fexos.js is missing from the site: the page needs every file of build-web/site beside index.html.'));
+  // fexos.js defines createFexosModule; the page's instance is Module itself.
+  // What stops it is said by fail, through onAbort, not by the promise.
+  loadScript('fexos.js').then(
+    () => createFexosModule(Module).catch(() => {}),
+    () => fail('fexos.js is missing from the site: the page needs every file of build-web/site beside index.html.'),
+  );
 })();

@@ -4,8 +4,44 @@
 // (in full screen too), elsewhere in the row of controls.
 'use strict';
 
+// The page's module instance (loading.js makes it). The module reaches the
+// page only through fexHost: the canvas and the console it draws into, and
+// what it tells the page.
 var Module = {
   arguments: [window.location.search],
+  fexHost: {
+    canvas: document.getElementById('screen'),
+    console: document.getElementById('console'),
+    // Graphics shows the canvas, with the keyboard; text the console.
+    showMode(mode) {
+      const graphics = mode === 'graphics';
+      this.console.hidden = graphics;
+      this.canvas.hidden = !graphics;
+      document.body.dataset.mode = mode;
+      if (graphics) this.canvas.focus();
+    },
+    // A page option refused: nothing starts.
+    refuse(text, exitCode) {
+      const message = document.getElementById('message');
+      message.textContent = text;
+      message.hidden = false;
+      document.body.dataset.mode = 'refused';
+      document.body.dataset.exitCode = exitCode;
+    },
+    begun() {
+      delete document.body.dataset.exitCode;
+      document.getElementById('restart').hidden = true;
+    },
+    ended(exitCode) {
+      document.body.dataset.exitCode = exitCode;
+      document.getElementById('restart').hidden = false;
+    },
+    // A page in a tab not shown runs no passes.
+    hidden: () => document.hidden,
+    whenShown(callback) {
+      document.addEventListener('visibilitychange', callback, { once: true });
+    },
+  },
 };
 
 (function () {
