@@ -198,41 +198,12 @@ void ComposeWholeBackdrop(Desktop& desktop) {
   kit.CopyLayer(BACKDROP_LAYER, FRAME_LAYER);
 }
 
-}  // namespace
-
-void DrawWindow(Desktop& desktop, int16_t window, int16_t target) {
-  Kit& kit = desktop.kit;
-  Tables& tables = desktop.tables;
-  const WindowRecord& record = tables.WindowTable[window];
-  const WindowRect& rect = record.DisplayedRect;
-  if (rect.Height > 0) {
-    // The picture always comes from the content layer's top-left corner.
-    kit.GetSprite(record.Layer, 0, 0, static_cast<int16_t>(rect.Width - 1),
-                  static_cast<int16_t>(rect.Height - 1), tables.SpriteBuffer);
-    kit.PutSprite(target, rect.X1, rect.Y1, tables.SpriteBuffer);
-  }
-  const int16_t active = ProgramOfWindow(window) == tables.ZOrderList[1] ? YES : NO;
-  PaintFrame(kit, target, ContentOf(rect), record.Maximized, active, record.Title.Stored());
-}
-
-void ComposeBackdrop(Desktop& desktop) {
-  Kit& kit = desktop.kit;
-  const Tables& tables = desktop.tables;
-  DrawnDesktop& drawn = desktop.drawn;
-  if (drawn.Whole) {
-    ComposeWholeBackdrop(desktop);
-    return;
-  }
-
-  std::array<DrawnWindow, MAX_PROGRAMS> now{};
-  int count = 0;
-  for (int16_t position = tables.ProgramCount; position >= 2; --position) {
-    now[static_cast<std::size_t>(count++)] =
-        LookOf(tables, FirstWindowOf(tables.ZOrderList[position]));
-  }
-
-  // A window that came, went, moved or changed its look, at any place of the
-  // back-to-front order, changes where it was and where it is.
+// What the backdrop must redraw: what was written to the wallpaper and the
+// backdrop, the content shown of the back windows, and where a window came,
+// went, moved or changed its look, at any place of the back-to-front order
+// (where it was and where it is); grown to hold the frames it reaches.
+LayerRect BackdropDamage(const Kit& kit, const DrawnDesktop& drawn,
+                         const std::array<DrawnWindow, MAX_PROGRAMS>& now, int count) {
   LayerRect damage = kit.Damage(WALLPAPER_LAYER).Join(kit.Damage(BACKDROP_LAYER));
   const int places = std::max<int>(count, drawn.BackdropCount);
   for (int i = 0; i < places; ++i) {
@@ -252,27 +223,127 @@ void ComposeBackdrop(Desktop& desktop) {
   for (int i = 0; i < count; ++i) {
     damage = damage.Join(ContentDamage(kit, now[static_cast<std::size_t>(i)]));
   }
-  damage = Closed(damage, now.data(), count);
+  return Closed(damage, now.data(), count);
+}
 
-  if (!damage.Empty()) {
-    // Under the front-most back window's picture the wallpaper never shows,
-    // and a window whose part in the damage lies under a picture in front of
-    // it need not be drawn.
-    const LayerRect hole =
-        count > 0 ? CoverOf(kit, now[static_cast<std::size_t>(count - 1)], damage) : LayerRect{};
-    CopyAround(kit, WALLPAPER_LAYER, BACKDROP_LAYER, damage, hole);
-    for (int i = 0; i < count; ++i) {
-      const DrawnWindow& look = now[static_cast<std::size_t>(i)];
-      const LayerRect reached = damage.Meet(OutlineOf(look));
-      bool hidden = false;
-      for (int j = i + 1; j < count && !hidden; ++j) {
-        const LayerRect cover = CoverOf(kit, now[static_cast<std::size_t>(j)], damage);
-        hidden = !cover.Empty() && cover.Holds(reached);
-      }
-      if (!hidden) {
-        DrawWindowIn(desktop, look, BACKDROP_LAYER, damage);
-      }
+// The wallpaper and the back windows again inside the damage. Under the
+// front-most back window's picture the wallpaper never shows, and a window
+// whose part in the damage lies under a picture in front of it need not be
+// drawn.
+void RedrawBackdropIn(Desktop& desktop, const std::array<DrawnWindow, MAX_PROGRAMS>& now, int count,
+                      const LayerRect& damage) {
+  Kit& kit = desktop.kit;
+  const LayerRect hole =
+      count > 0 ? CoverOf(kit, now[static_cast<std::size_t>(count - 1)], damage) : LayerRect{};
+  CopyAround(kit, WALLPAPER_LAYER, BACKDROP_LAYER, damage, hole);
+  for (int i = 0; i < count; ++i) {
+    const DrawnWindow& look = now[static_cast<std::size_t>(i)];
+    const LayerRect reached = damage.Meet(OutlineOf(look));
+    bool hidden = false;
+    for (int j = i + 1; j < count && !hidden; ++j) {
+      const LayerRect cover = CoverOf(kit, now[static_cast<std::size_t>(j)], damage);
+      hidden = !cover.Empty() && cover.Holds(reached);
     }
+    if (!hidden) {
+      DrawWindowIn(desktop, look, BACKDROP_LAYER, damage);
+    }
+  }
+}
+
+// The front window as last drawn and as it is now, and what changed under
+// it since: painted on the frame (a button face), the backdrop, its content.
+struct FrontChange {
+  const DrawnWindow& was;
+  const DrawnWindow& is;
+  bool same;  // drawn as it is, in the same place
+  LayerRect painted;
+  LayerRect fromBackdrop;
+  LayerRect fromContent;
+};
+
+// The front window, drawn as it is and with nothing over it, covers its whole
+// outline: what changed behind it does not show, and of it only the
+// picture's damaged part changed. Returns what changed on the frame.
+LayerRect PresentUnchangedFront(Desktop& desktop, const FrontChange& change) {
+  const LayerRect outline = OutlineOf(change.is);
+  const LayerRect behind = outline.Holds(change.fromBackdrop) ? LayerRect{} : change.fromBackdrop;
+  CopyAround(desktop.kit, BACKDROP_LAYER, FRAME_LAYER, behind, outline);
+  DrawPictureIn(desktop, change.is, FRAME_LAYER, change.fromContent);
+  return behind.Join(change.fromContent);
+}
+
+// Only moved: its whole picture, frame and all, is on the frame where it was,
+// and a window's drawing does not change as it moves. So it moves over, and
+// the backdrop comes back where it was.
+LayerRect PresentOnlyMovedFront(Desktop& desktop, const FrontChange& change) {
+  const LayerRect was = OutlineOf(change.was);
+  const LayerRect outline = OutlineOf(change.is);
+  desktop.kit.MoveArea(FRAME_LAYER, was,
+                       static_cast<int16_t>(change.is.Rect.X1 - change.was.Rect.X1),
+                       static_cast<int16_t>(change.is.Rect.Y1 - change.was.Rect.Y1));
+  const LayerRect changed = was.Join(outline).Join(change.fromBackdrop).Join(change.fromContent);
+  CopyAround(desktop.kit, BACKDROP_LAYER, FRAME_LAYER, changed, outline);
+  DrawPictureIn(desktop, change.is, FRAME_LAYER, change.fromContent);
+  return changed;
+}
+
+// Anything else: everything that changed drawn again, grown to hold the
+// frames it reaches when the window changed.
+LayerRect PresentFrontInDamage(Desktop& desktop, const FrontChange& change) {
+  const DrawnWindow& front = change.is;
+  LayerRect changed = change.fromBackdrop.Join(change.painted).Join(change.fromContent);
+  if (!change.same) {
+    changed = Closed(changed.Join(OutlineOf(change.was)).Join(OutlineOf(front)), &front, 1);
+  }
+  if (changed.Empty()) {
+    return changed;
+  }
+  CopyAround(desktop.kit, BACKDROP_LAYER, FRAME_LAYER, changed,
+             CoverOf(desktop.kit, front, changed));
+  if (change.same) {
+    // Where the frame is outside the damage, painting it again writes what
+    // is there, so the damage need not grow to hold it.
+    DrawPictureIn(desktop, front, FRAME_LAYER, changed);
+    if (FrameReached(changed, front)) {
+      PaintFrameOf(desktop, front, FRAME_LAYER);
+    }
+  } else {
+    DrawWindowIn(desktop, front, FRAME_LAYER, changed);
+  }
+  return changed;
+}
+
+}  // namespace
+
+void DrawWindow(Desktop& desktop, int16_t window, int16_t target) {
+  Kit& kit = desktop.kit;
+  Tables& tables = desktop.tables;
+  const WindowRecord& record = tables.WindowTable[window];
+  const WindowRect& rect = record.DisplayedRect;
+  if (rect.Height > 0) {
+    // The picture always comes from the content layer's top-left corner.
+    kit.GetSprite(record.Layer, 0, 0, static_cast<int16_t>(rect.Width - 1),
+                  static_cast<int16_t>(rect.Height - 1), tables.SpriteBuffer);
+    kit.PutSprite(target, rect.X1, rect.Y1, tables.SpriteBuffer);
+  }
+  const int16_t active = ProgramOfWindow(window) == tables.ZOrderList[1] ? YES : NO;
+  PaintFrame(kit, target, ContentOf(rect), record.Maximized, active, record.Title.Stored());
+}
+
+void ComposeBackdrop(Desktop& desktop) {
+  Kit& kit = desktop.kit;
+  DrawnDesktop& drawn = desktop.drawn;
+  const Tables& tables = desktop.tables;
+  // The back windows as they look now, back to front.
+  std::array<DrawnWindow, MAX_PROGRAMS> now{};
+  int count = 0;
+  for (int16_t position = tables.ProgramCount; position >= 2; --position) {
+    now[static_cast<std::size_t>(count++)] =
+        LookOf(tables, FirstWindowOf(tables.ZOrderList[position]));
+  }
+  const LayerRect damage = BackdropDamage(kit, drawn, now, count);
+  if (!damage.Empty()) {
+    RedrawBackdropIn(desktop, now, count, damage);
   }
   kit.ClearDamage(WALLPAPER_LAYER);
   for (int i = 0; i < count; ++i) {
@@ -285,62 +356,24 @@ void ComposeBackdrop(Desktop& desktop) {
 
 void PresentFrontWindow(Desktop& desktop) {
   Kit& kit = desktop.kit;
-  const Tables& tables = desktop.tables;
   DrawnDesktop& drawn = desktop.drawn;
-  if (drawn.Whole) {
-    DrawWindow(desktop, FirstWindowOf(tables.ZOrderList[1]), FRAME_LAYER);
-    ShowWholeFrame(kit);
-    return;
-  }
-  const DrawnWindow front = LookOf(tables, FirstWindowOf(tables.ZOrderList[1]));
-
-  const bool sameFront = SameLook(drawn.Front, front);
+  const DrawnWindow front = LookOf(desktop.tables, FirstWindowOf(desktop.tables.ZOrderList[1]));
   // FRAME_LAYER's own damage is what was painted on it since (a button face).
-  const LayerRect painted = kit.Damage(FRAME_LAYER);
-  LayerRect fromBackdrop = kit.Damage(BACKDROP_LAYER);
-  const LayerRect fromContent = ContentDamage(kit, front);
+  const FrontChange change{drawn.Front,
+                           front,
+                           SameLook(drawn.Front, front),
+                           kit.Damage(FRAME_LAYER),
+                           kit.Damage(BACKDROP_LAYER),
+                           ContentDamage(kit, front)};
+  // Nothing painted over the frame and solid pictures: the two quick ways.
+  const bool plain = change.painted.Empty() && kit.SolidPut();
   LayerRect changed;
-  if (sameFront && painted.Empty() && kit.SolidPut()) {
-    // The front window, drawn as it is and with nothing over it, covers its
-    // whole outline: what changed behind it does not show, and of it only
-    // the picture's damaged part changed.
-    const LayerRect outline = OutlineOf(front);
-    if (outline.Holds(fromBackdrop)) {
-      fromBackdrop = {};
-    }
-    CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, fromBackdrop, outline);
-    DrawPictureIn(desktop, front, FRAME_LAYER, fromContent);
-    changed = fromBackdrop.Join(fromContent);
-  } else if (painted.Empty() && kit.SolidPut() && SameShape(drawn.Front, front) &&
-             MovesAsDrawn(drawn.Front, front)) {
-    // Only moved: its whole picture, frame and all, is on the frame where it
-    // was, and a window's drawing does not change as it moves. So it moves
-    // over, and the backdrop comes back where it was.
-    const LayerRect was = OutlineOf(drawn.Front);
-    const LayerRect outline = OutlineOf(front);
-    kit.MoveArea(FRAME_LAYER, was, static_cast<int16_t>(front.Rect.X1 - drawn.Front.Rect.X1),
-                 static_cast<int16_t>(front.Rect.Y1 - drawn.Front.Rect.Y1));
-    changed = was.Join(outline).Join(fromBackdrop).Join(fromContent);
-    CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, changed, outline);
-    DrawPictureIn(desktop, front, FRAME_LAYER, fromContent);
+  if (plain && change.same) {
+    changed = PresentUnchangedFront(desktop, change);
+  } else if (plain && SameShape(drawn.Front, front) && MovesAsDrawn(drawn.Front, front)) {
+    changed = PresentOnlyMovedFront(desktop, change);
   } else {
-    changed = fromBackdrop.Join(painted).Join(fromContent);
-    if (!sameFront) {
-      changed = Closed(changed.Join(OutlineOf(drawn.Front)).Join(OutlineOf(front)), &front, 1);
-    }
-    if (!changed.Empty()) {
-      CopyAround(kit, BACKDROP_LAYER, FRAME_LAYER, changed, CoverOf(kit, front, changed));
-      if (sameFront) {
-        // Where the frame is outside the damage, painting it again writes
-        // what is there, so the damage need not grow to hold it.
-        DrawPictureIn(desktop, front, FRAME_LAYER, changed);
-        if (FrameReached(changed, front)) {
-          PaintFrameOf(desktop, front, FRAME_LAYER);
-        }
-      } else {
-        DrawWindowIn(desktop, front, FRAME_LAYER, changed);
-      }
-    }
+    changed = PresentFrontInDamage(desktop, change);
   }
   kit.ClearDamage(BACKDROP_LAYER);
   kit.ClearDamage(FRAME_LAYER);
@@ -349,20 +382,8 @@ void PresentFrontWindow(Desktop& desktop) {
   ShowArea(kit, changed);
 }
 
-void PresentMovedFrontWindow(Desktop& desktop) {
-  // The damage of the front window's change holds its old place.
-  if (desktop.drawn.Whole) {
-    desktop.kit.CopyLayer(BACKDROP_LAYER, FRAME_LAYER);
-  }
-  PresentFrontWindow(desktop);
-}
-
 void ShowFrameLayer(Desktop& desktop) {
   Kit& kit = desktop.kit;
-  if (desktop.drawn.Whole) {
-    ShowWholeFrame(kit);
-    return;
-  }
   // FRAME_LAYER keeps its damage: the next PresentFrontWindow draws it again.
   ShowArea(kit, kit.Damage(FRAME_LAYER));
 }

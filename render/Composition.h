@@ -19,10 +19,9 @@ void DrawWindow(Desktop& desktop, int16_t window, int16_t target);
 // to front. What it changed reaches FRAME_LAYER with PresentFrontWindow.
 void ComposeBackdrop(Desktop& desktop);
 // FRAME_LAYER: BACKDROP_LAYER with the front window drawn over it; then shown.
-void PresentFrontWindow(Desktop& desktop);
-// The same after the front window moved or changed size: where it was, the
+// Where the front window was drawn before it moved or changed size, the
 // backdrop shows again.
-void PresentMovedFrontWindow(Desktop& desktop);
+void PresentFrontWindow(Desktop& desktop);
 // Copies what FRAME_LAYER changed to the screen, the pointer hidden exactly
 // for the copy: the only way the screen ever changes.
 void ShowFrameLayer(Desktop& desktop);

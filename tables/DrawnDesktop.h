@@ -26,9 +26,6 @@ struct DrawnDesktop {
   std::array<DrawnWindow, MAX_PROGRAMS> Backdrop{};  // on BACKDROP_LAYER, back to front
   int16_t BackdropCount = 0;
   DrawnWindow Front;  // on FRAME_LAYER
-  // Every step draws and copies everything, damage or not: the composition
-  // as it was before damage was kept, which the checks run beside this one.
-  bool Whole = false;
 };
 
 }  // namespace fex

@@ -217,7 +217,7 @@ void FollowPointer(Desktop& desktop, Interaction& interaction, const DragRule& r
 
   // Only the front window changed: its old place takes the backdrop again.
   SyncDisplayedRect(desktop.tables, interaction.FrontWindow);
-  PresentMovedFrontWindow(desktop);
+  PresentFrontWindow(desktop);
 }
 
 struct HeldButton {

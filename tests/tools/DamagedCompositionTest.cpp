@@ -1,7 +1,8 @@
 // Each kind of change the desktop goes through, run on two shells side by
-// side: one composing only what was damaged, the other drawing and copying
-// everything at every step, as the composition did before it kept damage.
-// After every pass the two must agree on the backdrop, the frame, the screen,
+// side: one composing only what was damaged, the other made to forget what
+// it drew before every pass, so that each pass's composition draws every
+// window whole again, wherever it is and whatever changed. After every pass
+// the two must agree on the backdrop, the frame, the screen,
 // the picture the host shows and the presents and frames it counted; the
 // damaged one's layers must equal a whole composition made from its layers,
 // and its host, polled, must show the screen with the pointer.
@@ -15,6 +16,7 @@
 
 #include "render/Layers.h"
 #include "script/ReplayScript.h"
+#include "tables/DrawnDesktop.h"
 #include "tools/replay/ReplayRunner.h"
 #include "tools/soak/WholeComposition.h"
 
@@ -68,10 +70,7 @@ const Change kChanges[] = {
 
 class Twins {
  public:
-  Twins() {
-    whole_->system().desktop.drawn.Whole = true;
-    Run("pass");
-  }
+  Twins() { Run("pass"); }
 
   // Runs the script on both shells one pass at a time, checking after each.
   void Run(const std::string& script) {
@@ -86,6 +85,7 @@ class Twins {
       one.x = 1;
       for (int32_t n = 0; n < command.x; ++n) {
         damaged_->Do(one, "test", errors);
+        whole_->system().desktop.drawn = DrawnDesktop{};
         whole_->Do(one, "test", errors);
         ++passes_;
         Check();
@@ -113,6 +113,7 @@ class Twins {
   }
 
   std::unique_ptr<ReplayRunner> damaged_ = std::make_unique<ReplayRunner>(ReplaySetup{});
+  // Redraws every window whole each pass.
   std::unique_ptr<ReplayRunner> whole_ = std::make_unique<ReplayRunner>(ReplaySetup{});
   WholeComposition reference_;
   int passes_ = 0;
