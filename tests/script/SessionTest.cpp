@@ -32,6 +32,9 @@ TEST(Session, EndsJustBeforeThePassThatReadsAnEsc) {
       {"no Esc: every pass", "pass 3\nkey tab\npass\npass 4\n", 8, 0},
       {"a recording's closing Esc", "pass 3\nkey esc\npass\n", 3, 0},
       {"keys wait their turn, one a pass", "pass 2\nkey a\nkey b\nkey esc\npass 10\n", 4, 0},
+      // Two keys in one pass, as the recorder writes them: the second is read
+      // by the next run of passes, which goes on.
+      {"a run that ends with a key still waiting", "key a\nkey b\npass\npass 3\n", 4, 0},
       {"an Esc no pass reads", "pass 2\nkey esc\n", 2, 0},
       {"passes after the end are not played", "key esc\npass 5\nmouse 1 1\npass 5\n", 0, 0},
       {"the files a player does not write are counted",

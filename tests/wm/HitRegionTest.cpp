@@ -30,6 +30,7 @@ TEST(HitRegionAt, OrdinaryWindowFollowsItsDecoration) {
                     {96, 100, HIT_LEFT},  // Y2 - 19, the last row of the side edge
                     {98, 101, HIT_BOTTOM_LEFT},
                     {98, 123, HIT_BOTTOM_LEFT},
+                    {180, 80, HIT_RIGHT},  // the inner column, beside the content
                     {181, 80, HIT_RIGHT},
                     {183, 100, HIT_RIGHT},
                     {180, 101, HIT_BOTTOM_RIGHT},
