@@ -76,7 +76,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEnd) {
   const Outcome version = Read({"--version"});
   EXPECT_FALSE(version.verdict.run);
   EXPECT_EQ(version.verdict.exitCode, 0);
-  EXPECT_EQ(version.out, "fexos 0.1\n");
+  EXPECT_EQ(version.out, "fexos " FEXOS_VERSION "\n");
 }
 
 // The names the help gives: every --option, and each key of the keys table

@@ -1,15 +1,18 @@
 // fexos-replay SCRIPT: runs the shell on the headless host as the script says
 // and exits with the shell's exit code (2 for a script it does not understand
 // or cannot read; 1 when memory runs out, each file it writes then left as it
-// was).
+// was). Its command line is read in ReplayCommandLine.cpp.
 
 #include <csignal>
+#include <cstddef>
 #include <iostream>
 #include <new>
+#include <span>
 #include <string>
 
 #include "script/PrintableText.h"
 #include "script/ScriptFile.h"
+#include "tools/replay/ReplayCommandLine.h"
 #include "tools/replay/ReplayFiles.h"
 #include "tools/replay/ReplayRunner.h"
 
@@ -18,16 +21,20 @@ namespace {
 constexpr int kOutOfMemoryExitCode = 1;
 
 int RunReplay(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: fexos-replay SCRIPT\n";
-    return fex::kReplayBadScript;
+  fex::ReplayCommandLine line;
+  if (const fex::ReplayCommandLineVerdict verdict = fex::ReadReplayCommandLine(
+          std::span<const char* const>(argv, static_cast<std::size_t>(argc)), line, std::cout,
+          std::cerr);
+      !verdict.run) {
+    return verdict.exitCode;
   }
   std::string text;
-  if (const std::string why = fex::ReadScriptFile(argv[1], text); !why.empty()) {
-    std::cerr << "fexos-replay: cannot read " << fex::PrintableText(argv[1]) << ": " << why << '\n';
+  if (const std::string why = fex::ReadScriptFile(line.script, text); !why.empty()) {
+    std::cerr << "fexos-replay: cannot read " << fex::PrintableText(line.script) << ": " << why
+              << '\n';
     return fex::kReplayBadScript;
   }
-  return fex::RunReplayScript(text, argv[1], std::cerr);
+  return fex::RunReplayScript(text, line.script, std::cerr);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "tools/replay/ReplayCommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "script/PrintableText.h"
+#include "tools/replay/ReplayRunner.h"
+
+namespace fex {
+
+namespace {
+
+constexpr const char* kExitStatus =
+    "Exit status: the shell's; 2 for a script it cannot read or understand, or a word\n"
+    "here it does not take; 3 when a file could not be written; 1 when memory ran out.\n"
+    "A SCRIPT whose name starts with - comes after --. The format: man fexos-replay,\n"
+    "or docs/REPLAY.md in the sources.";
+
+// Words fexos-replay does not take: options it does not know, and a second script.
+std::string NotTaken(const std::vector<std::string>& words) {
+  std::string line;
+  for (const std::string& word : words) {
+    line += line.empty() ? "" : "; ";
+    line += word.rfind('-', 0) == 0 ? "unknown option " : "one SCRIPT only, not also ";
+    line += PrintableText(word);
+  }
+  return line;
+}
+
+// The mistake in plain words; CLI11's own wording where none of ours fits.
+std::string PlainWords(const CLI::ParseError& error, const CLI::App& app) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
+    return NotTaken(app.remaining());
+  }
+  if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+    return "no SCRIPT given";
+  }
+  return PrintableText(error.what());
+}
+
+}  // namespace
+
+ReplayCommandLineVerdict ReadReplayCommandLine(std::span<const char* const> argv,
+                                               ReplayCommandLine& into, std::ostream& out,
+                                               std::ostream& err) {
+  CLI::App app{"Runs FEX OS from a script, without a display, and writes the files it names.",
+               "fexos-replay"};
+  app.set_version_flag("--version", "fexos-replay " FEXOS_VERSION);
+  app.footer(kExitStatus);
+  // One line an option; a new option is one more line here and a field in ReplayCommandLine.
+  app.add_option("SCRIPT", into.script, "mouse, key and pass commands, and the files to write")
+      ->required()
+      ->option_text(" ");
+
+  try {
+    app.parse(static_cast<int>(argv.size()), argv.data());
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return {false, 0};
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << '\n';
+    return {false, 0};
+  } catch (const CLI::ParseError& error) {
+    err << "fexos-replay: " << PlainWords(error, app) << '\n' << app.help();
+    return {false, kReplayBadScript};
+  }
+  return {};
+}
+
+}  // namespace fex
