@@ -25,6 +25,19 @@ class Host {
   const MouseDriver& Mouse() const { return mouse_; }
   Keyboard& Keys() { return keyboard_; }
 
+  // The emulated devices as a value, for a snapshot of the machine: the mouse
+  // driver whole and the keyboard's queue. What the host does around them
+  // (its window, its pacing, a stop asked) is the host's own and stays.
+  struct Devices {
+    MouseDriver mouse;
+    Keyboard::State keys;
+  };
+  Devices SaveDevices() const { return {mouse_, keyboard_.SaveState()}; }
+  void RestoreDevices(const Devices& devices) {
+    mouse_ = devices.mouse;
+    keyboard_.RestoreState(devices.keys);
+  }
+
   // Moves pending host input into Mouse() and Keys(). Called once a pass, as
   // the pass's first step (Platform::TakePassInput); it never waits for input. A host with a real
   // display holds the passes to its 70 Hz here, waiting for the next tick first.

@@ -40,6 +40,18 @@ class Keyboard {
   }
   bool Empty() const { return queue_.empty(); }
 
+  // What the reads to come depend on: the keys waiting and the reads so far.
+  // Whether entries are logged belongs to whoever records them, not to it.
+  struct State {
+    std::deque<std::string> queue;
+    uint64_t reads = 0;
+  };
+  State SaveState() const { return {queue_, reads_}; }
+  void RestoreState(const State& state) {
+    queue_ = state.queue;
+    reads_ = state.reads;
+  }
+
   // From now on every key pushed is also kept, until taken.
   void LogEntries() { logging_ = true; }
   std::vector<Entry> TakeEntries() { return std::exchange(log_, {}); }

@@ -92,6 +92,59 @@ int16_t Kit::InitLayers(int16_t layers, int16_t /*soundSlots*/) {
   return KIT_READY;
 }
 
+KitState Kit::State(const KitState* earlier) const {
+  KitState state;
+  for (int16_t layer = kScreenLayer; layer <= layerCount_; ++layer) {
+    const auto at = static_cast<std::size_t>(layer);
+    state.layers[at] = KitState::LayerBytes(
+        std::span<const uint8_t, kLayerBytes>(LayerPixels(layer).data(), kLayerBytes),
+        earlier != nullptr ? &earlier->layers[at] : nullptr);
+  }
+  state.damage = damage_;
+  state.unpresented = unpresented_;
+  state.layerCount = layerCount_;
+  state.initialised = initialised_;
+  state.graphics = graphics_;
+  state.mouseFound = mouseFound_;
+  state.solidPut = solidPut_;
+  return state;
+}
+
+void Kit::Restore(const KitState& state) {
+  if (!state.initialised || state.layerCount != layerCount_ || !initialised_) {
+    layers_.fill({});
+    ems_.ReleaseAll();
+    layerCount_ = 0;
+    for (int16_t layer = 1; state.initialised && layer <= state.layerCount; ++layer) {
+      const std::span<uint8_t> block = ems_.Allocate(kPagesPerLayer);
+      if (block.empty()) {
+        break;
+      }
+      layers_[layer] = block.first(kLayerBytes);
+      layerCount_ = layer;
+    }
+  }
+  for (int16_t layer = kScreenLayer; layer <= layerCount_; ++layer) {
+    state.layers[static_cast<std::size_t>(layer)].CopyTo(
+        std::span<uint8_t, kLayerBytes>(Writable(layer).data(), kLayerBytes));
+  }
+  if (state.graphics && !graphics_) {
+    graphics_ = host_.OpenDisplay();
+  } else if (!state.graphics && graphics_) {
+    host_.CloseDisplay();
+    graphics_ = false;
+  }
+  damage_ = state.damage;
+  initialised_ = state.initialised;
+  mouseFound_ = state.mouseFound;
+  solidPut_ = state.solidPut;
+  unpresented_ = state.unpresented;
+  if (graphics_) {
+    unpresented_ = LayerRect::Whole();
+    PresentScreen();
+  }
+}
+
 int16_t Kit::MouseDetected() const {
   return mouseFound_ ? -1 : 0;
 }

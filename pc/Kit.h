@@ -15,6 +15,7 @@
 
 #include "pc/ExpandedMemory.h"
 #include "pc/Host.h"
+#include "pc/KitState.h"
 #include "pc/LayerGeometry.h"
 #include "pc/LayerRect.h"
 
@@ -112,6 +113,15 @@ class Kit {
   void ClearDamage(int16_t layer);
   bool Initialised() const { return initialised_; }
   bool InGraphicsMode() const { return graphics_; }
+
+  // The kit's whole state, its layers sharing the pieces equal to earlier's.
+  KitState State(const KitState* earlier = nullptr) const;
+  // Puts a state back: layers allocated or released, graphics mode opened or
+  // closed on the host as the state has them, the bytes, damage and settings;
+  // then, in graphics mode, the whole screen is presented, since the host
+  // shows what it last showed of some other picture. The layers need the
+  // pages they had: a kit on the same kind of machine.
+  void Restore(const KitState& state);
 
  private:
   static bool OnLayer(int x, int y) {

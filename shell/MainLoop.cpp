@@ -35,6 +35,7 @@ bool Shell::RunPass() {
   Desktop& desktop = system.desktop;
   Interaction& interaction = system.interaction;
   Kit& kit = desktop.kit;
+  ++passes_;
 
   // The mouse and keyboard as the host has them now; the pointer and the
   // button read below are this input's.
