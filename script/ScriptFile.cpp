@@ -22,6 +22,11 @@ std::string ReadScriptFile(const std::filesystem::path& file, std::string& text)
     ::close(fd);
     return S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file";
   }
+  // A file's whole size at once: growing by doubling would hold up to half
+  // as much again while it moves.
+  if (S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) <= kMaxScriptBytes) {
+    text.reserve(static_cast<std::size_t>(info.st_size));
+  }
   char buffer[1 << 16];
   std::string why;
   while (true) {

@@ -1,6 +1,5 @@
 #include "script/Session.h"
 
-#include <algorithm>
 #include <deque>
 
 #include "pc/Keyboard.h"
@@ -11,62 +10,57 @@ namespace fex {
 
 SessionRead ReadSession(std::string_view text, std::string_view name) {
   SessionRead read;
-  ReplayScript script = ParseReplayScript(text);
-  if (!script.errors.empty()) {
-    read.error = ScriptErrorText(script, name);
-    return read;
-  }
-  if (script.setup.dataLine > 0) {
-    read.error = PrintableText(name)
-                     .append(":")
-                     .append(std::to_string(script.setup.dataLine))
-                     .append(": `data DIR` cannot be played here: drive D: is the player's own\n");
-    return read;
-  }
   Session& session = read.session;
-  session.setup = script.setup;
+  // The input goes into the session as it is parsed, never held as a command apiece.
+  session.input.Reserve(text.size());
   // Which key each pass reads: one from the queue, if any waits.
   std::deque<bool> keys;  // true: an Esc
   bool ended = false;
-  for (ReplayCommand& command : script.commands) {
-    switch (command.verb) {
-      case ReplayVerb::Mouse:
-      case ReplayVerb::Down:
-      case ReplayVerb::Up:
-        if (!ended) {
-          session.input.push_back(std::move(command));
-        }
-        break;
-      case ReplayVerb::Key:
-        if (!ended) {
-          keys.push_back(command.text == kEscKey);
-          session.input.push_back(std::move(command));
-        }
-        break;
-      case ReplayVerb::Pass: {
-        if (ended) {
-          break;
-        }
-        int32_t played = 0;
-        while (played < command.x && !keys.empty() && !keys.front()) {
-          keys.pop_front();
-          ++played;
-        }
-        if (played < command.x && !keys.empty()) {
-          ended = true;  // the next pass reads the Esc
-        } else {
-          played = command.x;
-        }
-        command.x = played;
-        session.passes += played;
-        session.input.push_back(std::move(command));
-        break;
-      }
-      default:
-        ++session.unwrittenLines;
-        break;
+  const ReplayScript script = ParseReplayScript(text, [&](const ReplayCommand& command) {
+    const bool input = command.verb == ReplayVerb::Mouse || command.verb == ReplayVerb::Down ||
+                       command.verb == ReplayVerb::Up || command.verb == ReplayVerb::Key ||
+                       command.verb == ReplayVerb::Pass;
+    if (!input) {
+      ++session.unwrittenLines;
+      return;
     }
+    if (ended) {
+      return;
+    }
+    if (command.verb == ReplayVerb::Key) {
+      keys.push_back(command.text == kEscKey);
+    }
+    if (command.verb != ReplayVerb::Pass) {
+      session.input.Add(command);
+      return;
+    }
+    int32_t played = 0;
+    while (played < command.x && !keys.empty() && !keys.front()) {
+      keys.pop_front();
+      ++played;
+    }
+    if (played < command.x && !keys.empty()) {
+      ended = true;  // the next pass reads the Esc
+    } else {
+      played = command.x;
+    }
+    ReplayCommand pass = command;
+    pass.x = played;
+    session.passes += played;
+    session.input.Add(pass);
+  });
+  if (!script.errors.empty()) {
+    return {.session = {}, .error = ScriptErrorText(script, name)};
   }
+  if (script.setup.dataLine > 0) {
+    return {
+        .session = {},
+        .error = PrintableText(name)
+                     .append(":")
+                     .append(std::to_string(script.setup.dataLine))
+                     .append(": `data DIR` cannot be played here: drive D: is the player's own\n")};
+  }
+  session.setup = script.setup;
   return read;
 }
 

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "script/ReplayScript.h"
+#include "script/SessionInput.h"
 
 namespace fex {
 
 struct Session {
   ReplaySetup setup;
-  // `mouse`, `down`, `up`, `key` and `pass` in order, up to the session's end.
-  std::vector<ReplayCommand> input;
+  // `mouse`, `down`, `up`, `key` and `pass` in order, up to the session's end,
+  // packed: a session held takes at most its file's size.
+  SessionInput input;
   int64_t passes = 0;  // the passes it plays
   // `shot`, `layer`, `state`, `console` and `movie` lines: a player writes no files.
   int64_t unwrittenLines = 0;

@@ -20,12 +20,11 @@ bool SessionPlayer::BeforePass(Host& host) {
 }
 
 void SessionPlayer::TakeUpToPass(Host& host) {
-  while (left_ == 0 && next_ < session_.input.size()) {
-    const ReplayCommand& command = session_.input[next_++];
-    if (command.verb == ReplayVerb::Pass) {
-      left_ = command.x;
+  while (left_ == 0 && session_.input.Read(next_, command_)) {
+    if (command_.verb == ReplayVerb::Pass) {
+      left_ = command_.x;
     } else {
-      input_.Take(command, host);
+      input_.Take(command_, host);
     }
   }
 }

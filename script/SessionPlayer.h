@@ -34,8 +34,9 @@ class SessionPlayer {
 
   const Session& session_;
   ScriptInput input_;
-  std::size_t next_ = 0;  // the next command of session_.input to take
-  int64_t left_ = 0;      // passes left of the `pass` last taken
+  std::size_t next_ = 0;   // where the next command of session_.input begins
+  ReplayCommand command_;  // the command taken last, its key text's room kept
+  int64_t left_ = 0;       // passes left of the `pass` last taken
   int64_t played_ = 0;
 };
 

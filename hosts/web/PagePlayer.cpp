@@ -1,10 +1,12 @@
 #include "hosts/web/PagePlayer.h"
 
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
@@ -118,6 +120,17 @@ EM_JS(void, ShellBegun, (), {
   Module.fexHost.begun();
 });
 // clang-format on
+
+// Reading a session holds its text and its packed input, which is never
+// longer, at once: the module grows to room for both above what it holds
+// before either is made, so that a session the browser cannot give the
+// memory for is refused instead of stopping the module. Memory grown into
+// stays the module's own.
+bool HasRoomFor(std::size_t scriptBytes) {
+  const std::uintptr_t top = *emscripten_get_sbrk_ptr();
+  const std::uintptr_t needed = top + 2 * scriptBytes + (1u << 20);
+  return needed <= emscripten_get_heap_size() || emscripten_resize_heap(needed) != 0;
+}
 
 std::string MadeBy() {
   const std::time_t now = std::time(nullptr);
@@ -313,11 +326,16 @@ void PagePlayer::TakeCommands() {
       case kOpen: {
         const auto size = static_cast<std::uintmax_t>(OpenedSize());
         char name[256] = {};
-        std::string text(size > kMaxScriptBytes ? 0 : size, '\0');
-        TakeOpened(text.data(), name, sizeof name, size <= kMaxScriptBytes);
-        if (size > kMaxScriptBytes) {
-          const std::string why =
-              "cannot read " + PrintableText(name) + ": " + std::string(kScriptTooLong);
+        const bool fits = size <= kMaxScriptBytes;
+        const bool room = fits && HasRoomFor(static_cast<std::size_t>(size));
+        std::string text(room ? size : 0, '\0');
+        TakeOpened(text.data(), name, sizeof name, room);
+        if (!room) {
+          const std::string why = "cannot read " + PrintableText(name) + ": " +
+                                  (fits ? "the page has no room for it (" +
+                                              std::to_string((size + (1u << 20) - 1) >> 20) +
+                                              " MiB): play it with fexos --play or fexos-replay"
+                                        : std::string(kScriptTooLong));
           ShowRefusal(why.c_str());
           break;
         }

@@ -84,6 +84,56 @@ TEST(Session, MachineLinesDescribeTheMachineAgain) {
   EXPECT_TRUE(MachineLines({}).empty());
 }
 
+// The commands a session holds, read back in order, as the parser gave them.
+std::vector<ReplayCommand> HeldInput(const Session& session) {
+  std::vector<ReplayCommand> held;
+  ReplayCommand command;
+  for (std::size_t at = 0; session.input.Read(at, command);) {
+    held.push_back(command);
+  }
+  return held;
+}
+
+TEST(Session, HoldsItsInputPackedAndGivesItBackWhole) {
+  // Numbers at each width of the packing, both signs, and every key text's kind.
+  const std::string script =
+      "mouse 0 -1\nmouse 63 -64\nmouse 64 -65\nmouse 8191 -8192\n"
+      "mouse 2147483647 -2147483648\ndown\nup\nkey a\nkey up\nkey f12\nkey hash\n"
+      "pass 0\npass\npass 2147483647\n";
+  const SessionRead read = ReadSession(script, "s");
+  ASSERT_EQ(read.error, "");
+  const ReplayScript parsed = ParseReplayScript(script);
+  const std::vector<ReplayCommand> held = HeldInput(read.session);
+  ASSERT_EQ(held.size(), parsed.commands.size());
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    EXPECT_EQ(held[i].verb, parsed.commands[i].verb) << "command " << i;
+    EXPECT_EQ(held[i].x, parsed.commands[i].x) << "command " << i;
+    EXPECT_EQ(held[i].y, parsed.commands[i].y) << "command " << i;
+    EXPECT_EQ(held[i].text, parsed.commands[i].text) << "command " << i;
+  }
+}
+
+TEST(Session, TakesNoMoreMemoryThanItsFile) {
+  // The shortest lines there are, each a command: a command apiece held them
+  // at seventeen times the file's size.
+  struct SizeCase {
+    const char* line;
+    int lines;
+  };
+  const SizeCase cases[] = {
+      {"up\n", 1 << 20}, {"pass\n", 1 << 18}, {"key a\n", 1 << 18}, {"mouse 1 -2\n", 1 << 17}};
+  for (const SizeCase& c : cases) {
+    std::string text;
+    for (int i = 0; i < c.lines; ++i) {
+      text += c.line;
+    }
+    const SessionRead read = ReadSession(text, "s");
+    ASSERT_EQ(read.error, "") << c.line;
+    EXPECT_LE(read.session.input.Bytes(), text.size()) << c.line;
+    EXPECT_EQ(HeldInput(read.session).size(), static_cast<std::size_t>(c.lines)) << c.line;
+  }
+}
+
 // What the user sees after a pass: the screen with the pointer over it.
 std::vector<uint8_t> Seen(const Kit& kit, const MouseDriver& mouse) {
   const std::span<const uint8_t> screen = kit.LayerPixels(kScreenLayer);

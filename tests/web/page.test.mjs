@@ -475,7 +475,8 @@ describe('pacing', () => {
     // OPEN in page/player.js): the step throws out of the module.
     await page.page.evaluate(() => Module.fexPlayer.commands.push({ code: 7, value: 0 }));
     await page.page.waitForFunction(() => document.body.dataset.mode === 'failed', null, { timeout: 10000 });
-    assert.match(await page.page.textContent('#message'), /^FEX OS stopped: \S/);
+    assert.match(await page.page.textContent('#message'), /^FEX OS stopped: \S.*\. Start again loads it afresh\.$/);
+    assert.equal(await page.page.isVisible('#restart'), true);
     assert.equal(page.errors.length, 1);
     await page.close();
   });

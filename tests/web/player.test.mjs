@@ -353,3 +353,94 @@ describe('scripts the page cannot play', { concurrency: 3 }, () => {
     await page.close();
   });
 });
+
+// A session of many megabytes: its file's shortest lines, one command each.
+function upLines(bytes) {
+  const tail = Buffer.from('pass 5\n');
+  const lines = Buffer.alloc(Math.floor((bytes - tail.length) / 3) * 3);
+  for (let i = 0; i < lines.length; i += 3) lines.write('up\n', i);
+  return Buffer.concat([lines, tail]);
+}
+
+function sessionFile(bytes) {
+  const file = join(mkdtempSync(join(tmpdir(), 'fexos-player-big-')), 'big.replay');
+  writeFileSync(file, bytes);
+  return file;
+}
+
+describe('sessions of many megabytes', { concurrency: 2 }, () => {
+  test('the longest a script may be plays, the module no larger than twice the file and a little', async () => {
+    const bytes = upLines(64 * 1024 * 1024);
+    const page = await Page.open(context, server.url, '?time=0');
+    await page.waitForDesktop();
+    const before = await page.page.evaluate(() => Module.HEAPU8.length);
+    await page.page.setInputFiles('#session-file', sessionFile(bytes));
+    await playToEnd(page);
+    assert.match((await position(page)).text, /^pass 5 of 5 /);
+    const heap = await page.page.evaluate(() => Module.HEAPU8.length);
+    assert.ok(heap <= before + 2 * bytes.length + (4 << 20), `the module holds ${heap >> 20} MiB for a ${bytes.length >> 20} MiB session, ${before >> 20} MiB before`);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('one the browser has no room for is refused in plain words; the page goes on and plays the next', async () => {
+    const page = new Page(await context.newPage());
+    page.errors = [];
+    page.page.on('pageerror', (error) => page.errors.push(String(error)));
+    // A browser that gives the module at most 96 MiB, as a small phone may.
+    await page.page.addInitScript(() => {
+      const grow = WebAssembly.Memory.prototype.grow;
+      WebAssembly.Memory.prototype.grow = function (pages) {
+        if (this.buffer.byteLength + pages * 65536 > 96 * 1024 * 1024) throw new RangeError('WebAssembly.Memory.grow(): Maximum memory size exceeded');
+        return grow.call(this, pages);
+      };
+    });
+    await page.page.goto(`${server.url}?time=0`);
+    await page.waitForDesktop();
+    await page.page.setInputFiles('#session-file', sessionFile(upLines(48 * 1024 * 1024)));
+    await page.page.waitForSelector('#message:not([hidden])', { timeout: 20000 });
+    assert.equal(await page.page.textContent('#message'), 'cannot read big.replay: the page has no room for it (48 MiB): play it with fexos --play or fexos-replay');
+    assert.equal(await page.mode(), 'graphics');
+    await page.hold();
+    await page.page.setInputFiles('#session-file', { name: 'small.replay', mimeType: 'text/plain', buffer: Buffer.from('time 0\npass 30\n') });
+    const { played, passes } = await playToEnd(page);
+    assert.deepEqual({ played, passes }, { played: 30, passes: 30 });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe('the player\'s bar', { concurrency: 3 }, () => {
+  test('says the shell is starting until the desktop shows; at the end Play and One pass are off, the slider still seeks', async () => {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
+    await page.page.waitForFunction(() => document.body.dataset.mode === 'text' && !document.getElementById('player').hidden);
+    assert.match(await page.page.textContent('#where'), /^pass 0 of 463 .*, starting$/);
+    await page.waitForDesktop();
+    assert.doesNotMatch(await page.page.textContent('#where'), /starting/);
+    await playToEnd(page);
+    const disabled = () => page.page.evaluate(() => ['play', 'step', 'position', 'take-over'].map((id) => document.getElementById(id).disabled));
+    assert.deepEqual(await disabled(), [true, true, false, false]);
+    await seek(page, 100);
+    assert.deepEqual(await disabled(), [false, false, false, false]);
+    await page.close();
+  });
+
+  test('the slider keeps its place and size as Play turns Pause and the passes count up', async () => {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
+    await page.waitForDesktop();
+    const slider = () => page.page.evaluate(() => JSON.stringify(document.getElementById('position').getBoundingClientRect()));
+    const playing = await slider();
+    await playToEnd(page);
+    assert.equal(await slider(), playing);
+    await seek(page, 7);
+    assert.equal(await slider(), playing);
+    await page.close();
+  });
+
+  test('time= and machine= beside a session are said to be unused', async () => {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay&time=5');
+    await page.waitForDesktop();
+    assert.equal(await page.page.textContent('#note'), 'time= of the address is not used: the session sets its own time and machine.');
+    await page.close();
+  });
+});

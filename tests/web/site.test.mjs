@@ -89,7 +89,29 @@ const failures = [
   { name: 'fexos.js missing', change: (folder) => rmSync(join(folder, 'fexos.js')), says: /fexos\.js is missing/ },
   { name: 'a browser without WebAssembly', script: () => delete window.WebAssembly, says: /cannot run WebAssembly/ },
   { name: 'fexos-wasm.js missing from the disk', change: (folder) => rmSync(join(folder, 'fexos-wasm.js')), disk: true, says: /Opened from the disk, the page needs fexos-wasm\.js/ },
+  { name: 'fexos.js cut short', change: (folder) => cutShort(folder, 'fexos.js'), says: /^fexos\.js is damaged and cannot run \(.+\): build the site again/ },
+  { name: 'fexos-wasm.js cut short', change: (folder) => cutShort(folder, 'fexos-wasm.js'), disk: true, says: /^fexos-wasm\.js is damaged .*: build the site again/ },
+  { name: 'fexos-wasm.js holding a cut wasm', change: (folder) => cutWasmScript(folder), disk: true, says: /^fexos-wasm\.js is damaged \(its wasm is cut short or changed\)/ },
+  ...['page.js', 'player.js', 'input.js', 'loading.js'].map((file) => ({
+    name: `${file} missing`,
+    change: (folder) => rmSync(join(folder, file)),
+    says: new RegExp(`^${file.replace('.', '\\.')} is missing from the site: the page needs every file of build-web/site beside index\\.html\\.$`),
+  })),
+  { name: 'player.js cut short', change: (folder) => cutShort(folder, 'player.js'), says: /^player\.js is damaged and cannot run/ },
 ];
+
+// A file of the site with its second half gone, as an interrupted copy leaves it.
+function cutShort(folder, name) {
+  const bytes = readFileSync(join(folder, name));
+  writeFileSync(join(folder, name), bytes.subarray(0, bytes.length >> 1));
+}
+
+// The wasm's script still a script, its text cut where no base64 can end.
+function cutWasmScript(folder) {
+  const text = readFileSync(join(folder, 'fexos-wasm.js'), 'latin1');
+  const start = text.indexOf("'") + 1;
+  writeFileSync(join(folder, 'fexos-wasm.js'), `${text.slice(0, start + 4001)}';\n`);
+}
 
 describe('what stops the page is said on it', { concurrency: 4 }, () => {
   for (const failure of failures) {
@@ -107,6 +129,16 @@ describe('what stops the page is said on it', { concurrency: 4 }, () => {
       await context.close();
     });
   }
+});
+
+test('without its style sheet the page says which file is missing, and the desktop runs with no "Loading" over it', async () => {
+  const site = await siteCopy((folder) => rmSync(join(folder, 'fexos.css')));
+  const context = await newContext({ serviceWorkers: 'block' });
+  const page = await open(context, `${site.url}?time=0`);
+  await page.waitForDesktop();
+  assert.equal(await page.page.textContent('#message'), 'fexos.css is missing from the site: the page needs every file of build-web/site beside index.html.');
+  assert.equal(await page.page.isVisible('#loading'), false);
+  await context.close();
 });
 
 describe('loading', () => {
@@ -183,6 +215,23 @@ describe('offline and updates', { concurrency: 2 }, () => {
     assert.equal(await title(), 'rgb(0, 255, 0)');
     await context.close();
   });
+});
+
+test('an open page looks for a new build when it is shown again, without a reload', async () => {
+  const site = await siteCopy();
+  const context = await newContext();
+  const page = await open(context, `${site.url}?time=0`);
+  await page.waitForDesktop();
+  await controlled(page);
+  // Opened again under the site's worker, as a page a user keeps open is.
+  await page.page.reload();
+  await page.waitForDesktop();
+  appendFileSync(join(site.folder, 'fexos.css'), '\n#title { color: rgb(0, 0, 255); }\n');
+  await promisify(execFile)('node', [join(SOURCE, 'tools/web/service-worker.mjs'), join(SOURCE, 'hosts/web/page/service-worker.js'), site.folder]);
+  // The tab hidden behind another and shown again.
+  await page.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+  await page.page.waitForSelector('#update', { state: 'visible', timeout: 15000 });
+  await context.close();
 });
 
 describe('installing', () => {

@@ -7,7 +7,10 @@
 'use strict';
 
 (function () {
+  // A file the page needs is missing or damaged: index.html has said which.
+  if (window.fexosSite?.broken?.needed) return;
   const progress = document.getElementById('progress');
+  const loading = document.getElementById('loading');
 
   function fail(text) {
     const message = document.getElementById('message');
@@ -15,6 +18,11 @@
     message.hidden = false;
     document.body.dataset.mode = 'failed';
   }
+
+  // Gone once the console or a failure shows, also without the style sheet.
+  new MutationObserver(() => {
+    loading.hidden = document.body.dataset.mode !== 'loading';
+  }).observe(document.body, { attributes: true, attributeFilter: ['data-mode'] });
 
   // A script of the site's, added at the end of the page; rejects when the
   // browser cannot load it.
@@ -64,8 +72,20 @@
     try {
       return await WebAssembly.instantiateStreaming(counted(response), imports);
     } catch (error) {
-      throw new Error(`fexos.wasm is damaged and cannot run (${error.message}): build the site again and copy all of it.`);
+      throw new Error(`fexos.wasm is damaged and cannot run (${await compileError(error)}): build the site again and copy all of it.`);
     }
+  }
+
+  // Why the wasm cannot run: a streaming compile may say "out of memory" for
+  // a file cut short (Firefox), where a compile of the same bytes says what is wrong.
+  async function compileError(streamed) {
+    try {
+      const bytes = await (await fetch('fexos.wasm', { credentials: 'same-origin' })).arrayBuffer();
+      await WebAssembly.compile(bytes);
+    } catch (error) {
+      return error.message;
+    }
+    return streamed.message;
   }
 
   async function wasmFromDisk(imports) {
@@ -74,7 +94,12 @@
     } catch {
       throw new Error('Opened from the disk, the page needs fexos-wasm.js beside index.html; copy all of build-web/site.');
     }
-    const text = atob(window.fexosWasm);
+    let text;
+    try {
+      text = atob(window.fexosWasm);
+    } catch {
+      throw new Error('fexos-wasm.js is damaged (its wasm is cut short or changed): build the site again and copy all of it.');
+    }
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
     progress.max = progress.value = bytes.length;
@@ -99,13 +124,17 @@
     );
     return {};
   };
+  // The module cannot go on after this: Start again loads a fresh page.
   Module.onAbort = (what) => {
-    if (document.body.dataset.mode !== 'failed') fail(`FEX OS stopped: ${what}`);
+    if (document.body.dataset.mode === 'failed') return;
+    const why = what === undefined || String(what).trim() === '' ? 'it gave no reason (most often, the browser had no more memory to give it)' : what;
+    fail(`FEX OS stopped: ${String(why).replace(/\.$/, '')}. Start again loads it afresh.`);
+    document.getElementById('restart').hidden = false;
   };
   // fexos.js defines createFexosModule; the page's instance is Module itself.
   // What stops it is said by fail, through onAbort, not by the promise.
   loadScript('fexos.js').then(
     () => createFexosModule(Module).catch(() => {}),
-    () => fail('fexos.js is missing from the site: the page needs every file of build-web/site beside index.html.'),
+    () => window.fexosSite?.say('fexos.js is missing from the site: the page needs every file of build-web/site beside index.html.', true),
   );
 })();

@@ -1,7 +1,8 @@
 // Offline and updates: registers the site's service worker (service-worker.js),
 // which keeps the site's files after one visit. When a new build of the site
 // has been fetched whole, the Update button offers it; pressed, the new build
-// takes over and the page loads again from it. Nothing of this applies to a
+// takes over and the page loads again from it. An open page looks for one
+// when it is shown again and now and then. Nothing of this applies to a
 // page opened from the disk, which has no service worker.
 'use strict';
 
@@ -32,6 +33,13 @@
         navigator.serviceWorker.addEventListener('controllerchange', () => {
           if (updating) window.location.reload();
         });
+        // A page left open looks for a new build when it is shown again, and
+        // hourly while it shows, not only when it is loaded.
+        const look = () => {
+          if (document.visibilityState === 'visible') registration.update().catch(() => {});
+        };
+        document.addEventListener('visibilitychange', look);
+        setInterval(look, 60 * 60 * 1000);
       },
       () => {}, // no worker (a browser that refuses them): the page works on line as before
     );

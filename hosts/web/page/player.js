@@ -28,42 +28,34 @@
     return made;
   }
 
-  // The header's controls, before the message.
-  const chooser = element('input', { type: 'file', id: 'session-file', accept: '.replay,text/plain', hidden: '' });
-  const openButton = element('button', { id: 'open-session', type: 'button' }, 'Open session');
-  const saveButton = element('button', { id: 'save-session', type: 'button' }, 'Save session');
-  const linkButton = element('button', { id: 'copy-link', type: 'button' }, 'Copy link');
-  const shotButton = element('button', { id: 'screenshot', type: 'button' }, 'Screenshot');
-  const header = document.getElementById('controls');
-  const sessionControls = element('div', { id: 'session-controls', role: 'group', 'aria-label': 'Session' });
-  sessionControls.append(chooser, openButton, saveButton, linkButton, shotButton);
+  // The controls are laid out in index.html, so that nothing moves as this runs.
+  const byId = (id) => document.getElementById(id);
+  const chooser = byId('session-file');
+  const openButton = byId('open-session');
+  const saveButton = byId('save-session');
+  const linkButton = byId('copy-link');
+  const shotButton = byId('screenshot');
+  const sessionControls = byId('session-controls');
   // Where the controls are a narrow column (a phone sideways), one button
   // shows the session's four.
-  const menuButton = element('button', { id: 'session-menu', type: 'button', 'aria-expanded': 'false' }, 'Session');
+  const menuButton = byId('session-menu');
   menuButton.addEventListener('click', () => {
     menuButton.setAttribute('aria-expanded', menuButton.getAttribute('aria-expanded') !== 'true');
   });
   sessionControls.addEventListener('click', (e) => {
     if (e.target !== menuButton && e.target.tagName === 'BUTTON') menuButton.setAttribute('aria-expanded', 'false');
   });
-  header.insertBefore(menuButton, message);
-  header.insertBefore(sessionControls, message);
 
   // The player's bar, under the header, shown while a session plays.
-  const bar = element('section', { id: 'player', 'aria-label': 'Session player', hidden: '' });
-  const playButton = element('button', { id: 'play', type: 'button' }, 'Pause');
-  const stepButton = element('button', { id: 'step', type: 'button', title: 'One pass forward' }, 'One pass');
-  const speeds = element('span', { id: 'speeds', role: 'group', 'aria-label': 'Speed' });
-  for (const [speed, label] of [[1, '1×'], [2, '2×'], [4, '4×'], [0, 'Fastest']]) {
-    speeds.appendChild(element('button', { type: 'button', 'data-speed': speed, 'aria-pressed': speed === 1 }, label));
-  }
-  const slider = element('input', { id: 'position', type: 'range', min: 0, max: 0, step: 1, value: 0, 'aria-label': 'Position' });
-  const where = element('span', { id: 'where' });
-  const takeOverButton = element('button', { id: 'take-over', type: 'button' }, 'Take over');
-  for (const part of [playButton, stepButton, speeds, slider, where, takeOverButton]) bar.appendChild(part);
-  const note = element('p', { id: 'note', hidden: '' });
-  const linkBox = element('section', { id: 'link', 'aria-label': 'Link to this session', hidden: '' });
-  header.after(bar, note, linkBox);
+  const bar = byId('player');
+  const playButton = byId('play');
+  const stepButton = byId('step');
+  const speeds = byId('speeds');
+  const slider = byId('position');
+  const where = byId('where');
+  const takeOverButton = byId('take-over');
+  const note = byId('note');
+  const linkBox = byId('link');
 
   const queue = {
     commands: [],
@@ -104,23 +96,41 @@
     document.body.dataset.player = ['live', 'playing', 'paused', 'taken-over'][shown.shown];
     const playing = shown.shown === PLAYING || shown.shown === PAUSED;
     for (const control of [playButton, stepButton, slider, takeOverButton, ...speeds.children]) control.disabled = !playing;
+    // At the end nothing is left to play: the slider and Take over still go.
+    const atEnd = playing && played >= passes && !seeking;
+    playButton.disabled = stepButton.disabled = !playing || atEnd;
     playButton.textContent = shown.shown === PLAYING ? 'Pause' : 'Play';
     for (const button of speeds.children) button.setAttribute('aria-pressed', Number(button.dataset.speed) === speed);
     slider.max = passes;
     if (!dragging) slider.value = played;
     const at = `pass ${played} of ${passes} (${clock(played)} of ${clock(passes)})`;
-    where.textContent = shown.shown === TAKEN_OVER ? `taken over at ${at}` : seeking ? `${at}, seeking` : at;
+    // Until the desktop shows, the shell is starting: what is pressed meanwhile waits for it.
+    const starting = document.body.dataset.mode === 'loading' || document.body.dataset.mode === 'text';
+    where.textContent =
+      shown.shown === TAKEN_OVER ? `taken over at ${at}` : seeking ? `${at}, seeking` : starting ? `${at}, starting` : at;
+    // The longest this session's text gets keeps its room, so the slider never moves.
+    where.dataset.room = `pass ${passes} of ${passes} (${clock(passes)} of ${clock(passes)}), starting`;
     bar.dataset.played = played;
     bar.dataset.passes = passes;
   }
+
+  // The bar says "starting" until the desktop shows.
+  new MutationObserver(() => {
+    if (!drawing) {
+      drawing = true;
+      requestAnimationFrame(draw);
+    }
+  }).observe(document.body, { attributes: true, attributeFilter: ['data-mode'] });
 
   function refuse(text) {
     message.textContent = text.replace(/\n$/, '');
     message.hidden = false;
   }
 
+  // Notes add up until the next session is opened.
   function say(text) {
-    note.textContent = text;
+    if (note.hidden) note.replaceChildren();
+    note.appendChild(element('span', {}, text));
     note.hidden = false;
   }
 
@@ -316,6 +326,11 @@
       const path = new URLSearchParams(location.search).get('session');
       if (fragment !== null) await openLink(fragment);
       else if (path) await openAddress(path);
+      if ((fragment !== null || path) && queue.opened !== null) {
+        const query = new URLSearchParams(location.search);
+        const unused = ['time', 'machine'].filter((name) => query.has(name)).map((name) => `${name}=`);
+        if (unused.length > 0) say(`${unused.join(' and ')} of the address ${unused.length > 1 ? 'are' : 'is'} not used: the session sets its own time and machine.`);
+      }
     })(),
   };
 })();
