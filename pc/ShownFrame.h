@@ -19,9 +19,9 @@ class ShownFrame {
   // `pointerDrawn` and the driver shows it). `changed` holds every byte of the
   // screen written since the last Update (the kit's presents joined), so only
   // that rectangle and, when the pointer changed, its rows now and as last
-  // shown are compared. True
-  // when the picture differs from the one last shown, or the display lost it
-  // (Forget): it is then the shown one and ChangedRows() says which rows differ.
+  // shown are compared. True when the picture differs from the one last
+  // shown, or the display lost it (Forget): it is then the shown one, and the
+  // changed rows and columns below say where it differs.
   bool Update(std::span<const uint8_t, kLayerBytes> screen, LayerRect changed,
               const MouseDriver& mouse, bool pointerDrawn);
   // The display lost what it showed (exposed, resized, restored): the next
