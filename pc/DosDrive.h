@@ -6,13 +6,9 @@
 #include <span>
 #include <string_view>
 
+#include "pc/FileError.h"
+
 namespace fex {
-
-// The DOS errors the shell distinguishes when it opens or reads a file.
-enum class FileError { None, PathNotFound, TooManyFiles, PermissionDenied, AccessError };
-
-// "Path not found", "Too many files", "Permission denied", "Path/File access error".
-std::string_view FileErrorMessage(FileError error);
 
 enum class OpenMode { ReadWrite, WriteOnly, ReadOnly };
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "pc/DosDrive.h"
-#include "pc/FileErrorFromErrno.h"
+#include "pc/FileError.h"
 #include "pc/OpenBeneath.h"
 #include "tests/support/ReadOnlyMedium.h"
 #include "tests/support/TempFolder.h"
