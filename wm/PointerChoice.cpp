@@ -1,37 +1,10 @@
 #include "wm/PointerChoice.h"
 
-#include <array>
-#include <cstddef>
-
 #include "pc/YesNo.h"
 #include "pointer/InstallPointer.h"
 #include "wm/MouseInteraction.h"
 
 namespace fex {
-
-namespace {
-
-// Slot by region number; 0 for numbers that are no region.
-constexpr std::array<PointerSlot, 16> kRegionPointer{
-    PointerSlot{},
-    POINTER_ARROW,       // HIT_NONE
-    POINTER_HORIZONTAL,  // HIT_LEFT
-    POINTER_HORIZONTAL,  // HIT_RIGHT
-    POINTER_VERTICAL,    // HIT_TOP
-    POINTER_VERTICAL,    // HIT_BOTTOM
-    POINTER_DIAGONAL_1,  // HIT_TOP_LEFT
-    POINTER_DIAGONAL_2,  // HIT_TOP_RIGHT
-    POINTER_DIAGONAL_2,  // HIT_BOTTOM_LEFT
-    POINTER_DIAGONAL_1,  // HIT_BOTTOM_RIGHT
-    PointerSlot{},
-    POINTER_ARROW,  // HIT_TITLE
-    PointerSlot{},
-    POINTER_ARROW,  // HIT_MAX_BUTTON
-    POINTER_ARROW,  // HIT_MIN_BUTTON
-    POINTER_ARROW,  // HIT_CLIENT
-};
-
-}  // namespace
 
 void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& interaction) {
   interaction.PreviousPointerRegion = interaction.PointerRegion;
@@ -51,11 +24,28 @@ void ChoosePointer(Kit& kit, PointerShapes& pointers, Interaction& interaction) 
 }
 
 PointerSlot PointerSlotOfRegion(HitRegion region) {
-  const auto number = static_cast<int16_t>(region);
-  if (number < 0 || number >= static_cast<int16_t>(kRegionPointer.size())) {
-    return PointerSlot{};
+  switch (region) {
+    case HIT_LEFT:
+    case HIT_RIGHT:
+      return POINTER_HORIZONTAL;
+    case HIT_TOP:
+    case HIT_BOTTOM:
+      return POINTER_VERTICAL;
+    case HIT_TOP_LEFT:
+    case HIT_BOTTOM_RIGHT:
+      return POINTER_DIAGONAL_1;
+    case HIT_TOP_RIGHT:
+    case HIT_BOTTOM_LEFT:
+      return POINTER_DIAGONAL_2;
+    case HIT_NONE:
+    case HIT_TITLE:
+    case HIT_MAX_BUTTON:
+    case HIT_MIN_BUTTON:
+    case HIT_CLIENT:
+      return POINTER_ARROW;
   }
-  return kRegionPointer[static_cast<std::size_t>(number)];
+  // A number that is no region (0 before any test).
+  return PointerSlot{};
 }
 
 }  // namespace fex

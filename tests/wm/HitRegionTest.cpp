@@ -127,6 +127,12 @@ TEST(PointerSlotOfRegion, EdgesAndCornersHaveTheirShapes) {
       {HIT_MAX_BUTTON, POINTER_ARROW},
       {HIT_MIN_BUTTON, POINTER_ARROW},
       {HIT_CLIENT, POINTER_ARROW},
+      // Numbers that are no region have no slot.
+      {HitRegion{0}, PointerSlot{}},
+      {HitRegion{10}, PointerSlot{}},
+      {HitRegion{12}, PointerSlot{}},
+      {HitRegion{16}, PointerSlot{}},
+      {HitRegion{-1}, PointerSlot{}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(PointerSlotOfRegion(c.region), c.slot) << static_cast<int>(c.region);
