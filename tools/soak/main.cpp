@@ -9,15 +9,19 @@
 // A worker that dies (a sanitizer report) is followed by one that runs the
 // same run again writing its script line by line, so the script stands when
 // it dies again; then the rest of the first worker's runs go on.
+// Exit codes: 0 no fault, 1 faults, 2 a bad command line or runs that did not
+// run (a worker that could not be started or waited for, said on stderr).
 
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -81,16 +85,35 @@ std::filesystem::path LogFile(const Options& options, int worker) {
   return options.out / ("worker-" + std::to_string(worker) + ".log");
 }
 
+// What could not be done, and the system's reason.
+void SayFailed(const std::string& what) {
+  std::fprintf(stderr, "fexos-soak: %s: %s\n", what.c_str(), std::strerror(errno));
+}
+
+// The child's status; false when it cannot be had.
+bool WaitFor(pid_t child, int& status) {
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int64_t PassesOfRun(const Options& options, int64_t run) {
   return std::min(kRunPasses, options.passes - run * kRunPasses);
 }
 
 // A worker: runs first, first + step, ... and says in its log, line by line,
 // which run it starts ("run R"), how each ended ("done R PASSES") and each
-// fault ("fault R WHAT").
+// fault ("fault R WHAT"). Without its log it runs nothing.
 [[noreturn]] void Work(const Options& options, int64_t first, int64_t step, int64_t runs,
                        const std::filesystem::path& log) {
   std::ofstream out(log, std::ios::app);
+  if (!out) {
+    SayFailed("cannot write " + log.string());
+    std::_Exit(2);
+  }
   for (int64_t run = first; run < runs; run += step) {
     out << "run " << run << std::endl;
     const fex::SoakRunResult result =
@@ -105,22 +128,36 @@ int64_t PassesOfRun(const Options& options, int64_t run) {
   std::_Exit(0);
 }
 
-// Runs the run again, its script written as it goes, in a process of its own.
-void Record(const Options& options, int64_t run) {
+// Runs the run again, its script written as it goes, in a process of its own;
+// false when that process could not be started or waited for.
+bool Record(const Options& options, int64_t run) {
   const pid_t child = fork();
+  if (child < 0) {
+    SayFailed("cannot start the process that records run " + std::to_string(run));
+    return false;
+  }
   if (child == 0) {
     std::ofstream script(ScriptFile(options, run));
+    if (!script) {
+      SayFailed("cannot write " + ScriptFile(options, run).string());
+      std::_Exit(2);
+    }
     fex::RunSoak(fex::RunSeed(options.seed, run), PassesOfRun(options, run), &script);
     script << "state fault.json\n";
     script.close();
     std::_Exit(0);
   }
   int status = 0;
-  waitpid(child, &status, 0);
+  if (!WaitFor(child, status)) {
+    SayFailed("cannot wait for the process that records run " + std::to_string(run));
+    return false;
+  }
+  return true;
 }
 
 struct WorkerLog {
   int64_t passes = 0;
+  int64_t runsDone = 0;
   int64_t lastStarted = -1;
   bool lastDone = true;
   std::vector<std::string> faults;
@@ -141,6 +178,7 @@ WorkerLog ReadLog(const std::filesystem::path& log) {
       int64_t passes = 0;
       words >> passes;
       result.passes += passes;
+      ++result.runsDone;
       result.lastDone = true;
     } else if (kind == "fault") {
       result.faults.push_back(line.substr(6));
@@ -165,30 +203,47 @@ int main(int argc, char** argv) {
     cpu_set_t cores;
     options.jobs = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
   }
-  std::filesystem::create_directories(options.out);
+  std::error_code made;
+  std::filesystem::create_directories(options.out, made);
+  if (made) {
+    std::fprintf(stderr, "fexos-soak: --out %s: %s\n", options.out.c_str(), made.message().c_str());
+    return 2;
+  }
   const int64_t runs = (options.passes + kRunPasses - 1) / kRunPasses;
   const int64_t step = std::min<int64_t>(options.jobs, runs);
 
-  // Each worker slot: its pid and the run it restarts from.
+  // Each worker slot: its pid and the run it restarts from. A worker that
+  // cannot be started leaves its runs undone, which the count of runs below
+  // tells.
   std::map<pid_t, int> workers;
   auto start = [&](int worker, int64_t first) {
     const pid_t child = fork();
+    if (child < 0) {
+      SayFailed("cannot start worker " + std::to_string(worker));
+      return;
+    }
     if (child == 0) {
       Work(options, first, step, runs, LogFile(options, worker));
     }
     workers[child] = worker;
   };
   for (int worker = 0; worker < step; ++worker) {
-    std::filesystem::remove(LogFile(options, worker));
+    std::error_code ignored;  // none there to remove is the usual case
+    std::filesystem::remove(LogFile(options, worker), ignored);
     start(worker, worker);
   }
 
   int64_t passes = 0;
+  int64_t runsEnded = 0;  // done, or died in
   std::vector<std::string> faults;
   while (!workers.empty()) {
     int status = 0;
     const pid_t done = wait(&status);
     if (done < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      SayFailed("cannot wait for the workers");
       break;
     }
     const auto found = workers.find(done);
@@ -199,19 +254,32 @@ int main(int argc, char** argv) {
     workers.erase(found);
     const bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const WorkerLog log = ReadLog(LogFile(options, worker));
+    passes += log.passes;
+    runsEnded += log.runsDone;
+    faults.insert(faults.end(), log.faults.begin(), log.faults.end());
     if (clean || log.lastDone) {
-      passes += log.passes;
-      faults.insert(faults.end(), log.faults.begin(), log.faults.end());
+      continue;
+    }
+    if (log.lastStarted < 0) {
+      std::fprintf(stderr, "fexos-soak: worker %d ended before its first run\n", worker);
       continue;
     }
     // Died in a run: record that run's script, then go on after it.
     const int64_t run = log.lastStarted;
-    Record(options, run);
-    faults.push_back(std::to_string(run) + " the worker died (its report is above)");
+    const bool recorded = Record(options, run);
+    faults.push_back(std::to_string(run) + " the worker died (its report is above)" +
+                     (recorded ? "" : "; its script could not be recorded"));
+    ++runsEnded;
     std::filesystem::path kept = LogFile(options, worker);
     kept += ".died-" + std::to_string(run);
-    std::filesystem::rename(LogFile(options, worker), kept);
-    passes += log.passes;
+    std::error_code renamed;
+    std::filesystem::rename(LogFile(options, worker), kept, renamed);
+    if (renamed) {
+      // A worker started now would add to the old log and count it twice.
+      std::fprintf(stderr, "fexos-soak: cannot keep %s: %s\n", kept.c_str(),
+                   renamed.message().c_str());
+      continue;
+    }
     if (run + step < runs) {
       start(worker, run + step);
     }
@@ -226,6 +294,11 @@ int main(int argc, char** argv) {
     std::printf("fexos-soak: fault in run %lld: %s\n  reproduce: fexos-replay %s\n",
                 static_cast<long long>(run), fault.substr(fault.find(' ') + 1).c_str(),
                 ScriptFile(options, run).c_str());
+  }
+  if (runsEnded != runs) {
+    std::fprintf(stderr, "fexos-soak: only %lld of the %lld runs ran\n",
+                 static_cast<long long>(runsEnded), static_cast<long long>(runs));
+    return 2;
   }
   return faults.empty() ? 0 : 1;
 }
