@@ -5,13 +5,27 @@
 import { execFile } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import { promisify } from 'node:util';
+import { launchFirefox } from './firefox.mjs';
 import { readPng } from './png.mjs';
 
 export const WIDTH = 320;
 export const HEIGHT = 200;
+
+// The two browser engines the main cases run in; the rest run in Chromium.
+export const BROWSERS = ['chromium', 'firefox'];
+
+// Chromium through Playwright, Firefox through puppeteer-core behind the same
+// calls (firefox.mjs); both from the build folder's node_modules, installed
+// from this folder's lock file.
+export async function launchBrowser(name = 'chromium') {
+  if (name === 'firefox') return launchFirefox();
+  const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
+  return chromium.launch({ executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu'] });
+}
 
 const TYPES = {
   '.html': 'text/html',

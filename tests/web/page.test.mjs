@@ -1,15 +1,17 @@
-// The FEX OS page in headless Chromium, driven by real mouse and key events,
-// against fexos-replay running the same steps on the headless host.
+// The FEX OS page in headless Chromium, and its main cases in Firefox too,
+// driven by real mouse and key events, against fexos-replay running the same
+// steps on the headless host.
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
 import {
+  BROWSERS,
   HEIGHT,
   Page,
   WIDTH,
   describeDifferences,
   differences,
   keepPictures,
+  launchBrowser,
   parseSteps,
   programOneContent,
   replay,
@@ -20,30 +22,32 @@ import {
 const SITE = process.env.FEXOS_SITE;
 const REPLAY = process.env.FEXOS_REPLAY;
 const OUT = process.env.FEXOS_WEB_TEST_OUT;
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-// playwright-core lives in the build folder, installed from this folder's lock file.
-const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
 
 let server;
-let browser;
+const browsers = {};
+// One context in each browser; `context` is Chromium's, where most cases run.
+const contexts = {};
 let context;
 
 before(async () => {
   assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
   server = await serve(SITE);
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--disable-gpu'] });
-  // 1000 x 700 leaves the stage room for a scale of 3.
-  context = await browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+  for (const name of BROWSERS) {
+    browsers[name] = await launchBrowser(name);
+    // 1000 x 700 leaves the stage room for a scale of 3.
+    contexts[name] = await browsers[name].newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1 });
+  }
+  context = contexts.chromium;
 });
 
 after(async () => {
-  await browser?.close();
+  for (const browser of Object.values(browsers)) await browser.close();
   await server?.close();
 });
 
 // In graphics mode the canvas shows and the console does not.
-async function openDesktop(query) {
-  const page = await Page.open(context, server.url, query);
+async function openDesktop(query, on = 'chromium') {
+  const page = await Page.open(contexts[on], server.url, query);
   await page.waitForDesktop();
   assert.deepEqual(await page.page.evaluate(() => [document.getElementById('console').hidden, document.getElementById('screen').hidden]), [true, false]);
   return page;
@@ -124,17 +128,19 @@ const scenarios = [
 
 // Pages of their own, a few at once: each waits on its own frames, not on the clock.
 describe('the page shows what fexos-replay shows', { concurrency: 4 }, () => {
-  for (const scenario of scenarios) {
-    test(scenario.name, async () => {
-      const steps = parseSteps(scenario.steps);
-      const run = await replay(REPLAY, { time: scenario.time, steps });
-      scenario.check(run.state);
-      const page = await openDesktop(`?time=${scenario.time}`);
-      await page.play(steps);
-      await expectSamePicture(scenario.name.replace(/\W+/g, '-'), page, run);
-      assert.deepEqual(page.errors, []);
-      await page.close();
-    });
+  for (const on of BROWSERS) {
+    for (const scenario of scenarios) {
+      test(`${scenario.name} (${on})`, async () => {
+        const steps = parseSteps(scenario.steps);
+        const run = await replay(REPLAY, { time: scenario.time, steps });
+        scenario.check(run.state);
+        const page = await openDesktop(`?time=${scenario.time}`, on);
+        await page.play(steps);
+        await expectSamePicture(`${scenario.name.replace(/\W+/g, '-')}-${on}`, page, run);
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      });
+    }
   }
 });
 
@@ -150,15 +156,17 @@ async function expectConsole(page, run) {
 }
 
 describe('the text console', { concurrency: 4 }, () => {
-  test('shows the three start-up lines before the desktop', async () => {
-    const run = await replay(REPLAY, { time: 0, steps: [] });
-    assert.match(run.console[2], /Mouse driver found/);
-    const page = await Page.open(context, server.url, '?time=0');
-    await page.page.waitForFunction(() => document.getElementById('console').children[2]?.textContent.trim() !== '' && document.body.dataset.mode === 'text');
-    await expectConsole(page, run);
-    await page.waitForDesktop();
-    await page.close();
-  });
+  for (const on of BROWSERS) {
+    test(`shows the three start-up lines before the desktop (${on})`, async () => {
+      const run = await replay(REPLAY, { time: 0, steps: [] });
+      assert.match(run.console[2], /Mouse driver found/);
+      const page = await Page.open(contexts[on], server.url, '?time=0');
+      await page.page.waitForFunction(() => document.getElementById('console').children[2]?.textContent.trim() !== '' && document.body.dataset.mode === 'text');
+      await expectConsole(page, run);
+      await page.waitForDesktop();
+      await page.close();
+    });
+  }
 
   // Lower bounds only, which a slow machine cannot break: the pause is 120
   // retraces (1714 ms), and a pass never comes sooner than the display's clock
@@ -210,22 +218,24 @@ describe('the text console', { concurrency: 4 }, () => {
     await page.close();
   });
 
-  test('Esc ends the run: the console as shutdown leaves it, and a way to start again', async () => {
-    const steps = ['mouse 150 40', 'key esc'];
-    const run = await replay(REPLAY, { time: 0, steps });
-    const page = await openDesktop('?time=0');
-    await page.page.mouse.move(...Object.values(await page.clientPoint(150, 40)));
-    await page.hold();
-    await page.page.keyboard.press('Escape');
-    await page.waitForEnd();
-    assert.equal(await page.mode(), 'text');
-    await expectConsole(page, run);
-    assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), '0');
-    await page.page.click('#restart');
-    await page.waitForDesktop();
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+  for (const on of BROWSERS) {
+    test(`Esc ends the run: the console as shutdown leaves it, and a way to start again (${on})`, async () => {
+      const steps = ['mouse 150 40', 'key esc'];
+      const run = await replay(REPLAY, { time: 0, steps });
+      const page = await openDesktop('?time=0', on);
+      await page.page.mouse.move(...Object.values(await page.clientPoint(150, 40)));
+      await page.hold();
+      await page.page.keyboard.press('Escape');
+      await page.waitForEnd();
+      assert.equal(await page.mode(), 'text');
+      await expectConsole(page, run);
+      assert.equal(await page.page.evaluate(() => document.body.dataset.exitCode), '0');
+      await page.page.click('#restart');
+      await page.waitForDesktop();
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
 
   for (const machine of ['no386', 'noems', 'nomouse']) {
     test(`a start-up failure on a machine with ${machine}: the fatal line, no desktop`, async () => {
@@ -408,23 +418,25 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
 });
 
 describe('keyboard focus', () => {
-  test('the desktop has the keyboard on load, keeps it on Tab, and gets it back on a click', async () => {
-    const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
-    const page = await openDesktop('?time=0');
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
-    await page.play(steps);
-    // With the focus on a page control, Tab is the page's: the shell does not see it.
-    await page.page.focus('#fullscreen');
-    await page.page.keyboard.press('Tab');
-    await page.hold();
-    assert.notEqual(await page.page.evaluate(() => document.activeElement.id), 'fullscreen');
-    await expectSamePicture('tab-outside', page, await replay(REPLAY, { time: 0, steps }));
-    // A click on the canvas gives the desktop the keyboard again.
-    await page.play(['mouse 250 170', 'down', 'up', 'key tab']);
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
-    await expectSamePicture('tab-inside', page, await replay(REPLAY, { time: 0, steps: [...steps, 'mouse 250 170', 'down', 'up', 'key tab'] }));
-    await page.close();
-  });
+  for (const on of BROWSERS) {
+    test(`the desktop has the keyboard on load, keeps it on Tab, and gets it back on a click (${on})`, async () => {
+      const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
+      const page = await openDesktop('?time=0', on);
+      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+      await page.play(steps);
+      // With the focus on a page control, Tab is the page's: the shell does not see it.
+      await page.page.focus('#fullscreen');
+      await page.page.keyboard.press('Tab');
+      await page.hold();
+      assert.notEqual(await page.page.evaluate(() => document.activeElement.id), 'fullscreen');
+      await expectSamePicture(`tab-outside-${on}`, page, await replay(REPLAY, { time: 0, steps }));
+      // A click on the canvas gives the desktop the keyboard again.
+      await page.play(['mouse 250 170', 'down', 'up', 'key tab']);
+      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+      await expectSamePicture(`tab-inside-${on}`, page, await replay(REPLAY, { time: 0, steps: [...steps, 'mouse 250 170', 'down', 'up', 'key tab'] }));
+      await page.close();
+    });
+  }
 
   test('the fullscreen button shows the stage alone, at the largest whole scale of the screen', async () => {
     const page = await openDesktop('?time=0');

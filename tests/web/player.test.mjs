@@ -1,6 +1,7 @@
-// The page's session player and recording in headless Chromium, driven by
-// real mouse and key events, against fexos-replay of the same script, pixel
-// for pixel (program 1's random lines included).
+// The page's session player and recording in headless Chromium (its main
+// cases in Firefox too), driven by real mouse and key events, against
+// fexos-replay of the same script, pixel for pixel (program 1's random lines
+// included).
 //
 // sessions/native.replay was recorded by `fexos --record native.replay` in a
 // real window under Xvfb, driven by xdotool: program 2's title dragged, a
@@ -9,25 +10,24 @@ import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { randomInt } from 'node:crypto';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { inflateRawSync } from 'node:zlib';
-import { Page, describeDifferences, differences, keepPictures, rgbOf, serve } from './harness.mjs';
+import { BROWSERS, Page, describeDifferences, differences, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 const SITE = process.env.FEXOS_SITE;
 const REPLAY = process.env.FEXOS_REPLAY;
 const OUT = process.env.FEXOS_WEB_TEST_OUT;
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
 const HERE = new URL('.', import.meta.url).pathname;
 const NATIVE = readFileSync(join(HERE, 'sessions', 'native.replay'));
 
 let server;
-let browser;
+const browsers = {};
+// One context in each browser; `context` is Chromium's, where most cases run.
+const contexts = {};
 let context;
 
 before(async () => {
@@ -38,12 +38,15 @@ before(async () => {
   mkdirSync(join(site, 'sessions'));
   writeFileSync(join(site, 'sessions', 'native.replay'), NATIVE);
   server = await serve(site);
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--disable-gpu'] });
-  context = await browser.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1, acceptDownloads: true });
+  for (const name of BROWSERS) {
+    browsers[name] = await launchBrowser(name);
+    contexts[name] = await browsers[name].newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1, acceptDownloads: true });
+  }
+  context = contexts.chromium;
 });
 
 after(async () => {
-  await browser?.close();
+  for (const browser of Object.values(browsers)) await browser.close();
   await server?.close();
 });
 
@@ -177,92 +180,94 @@ const LIVE_STEPS = [
 ];
 
 describe('the player', { concurrency: 3 }, () => {
-  test('a session recorded by fexos --record plays to the replay\'s pictures: its end, seeks back and forward, one pass', async () => {
-    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
-    const end = await playToEnd(page);
-    assert.equal(end.played, end.passes);
-    // The recording's last pass reads its Esc: the session ends just before it.
-    assert.equal(end.passes, passesOf(NATIVE) - 1);
-    assert.match(end.text, /^pass 463 of 463 \(0:06\.6 of 0:06\.6\)$/);
-    await expectReplayPicture('native-end', await page.canvasRgb(), NATIVE, end.passes);
-    // Each pass the page runs polls its input once: as many as the session's.
-    const passesRun = () => page.passes();
-    assert.equal(await passesRun(), end.passes);
-    // Back (from the start again, unpaced and undrawn), and forward from there.
-    let before = await passesRun();
-    for (const [pass, ran] of [[150, 150], [300, 150], [340, 40], [0, 0], [380, 380], [420, 40], [440, 20]]) {
-      await seek(page, pass);
-      assert.equal(await passesRun(), before + ran, `the seek to pass ${pass} ran ${ran} passes`);
-      before += ran;
-      await expectReplayPicture(`native-${pass}`, await page.canvasRgb(), NATIVE, pass);
-      // The README's picture of the player (docs/web/player.png), paused at a pass.
-      if (pass === 340 && OUT) {
-        mkdirSync(OUT, { recursive: true });
-        await page.page.screenshot({ path: join(OUT, 'player.png') });
+  for (const on of BROWSERS) {
+    test(`a session recorded by fexos --record plays to the replay's pictures: its end, seeks back and forward, one pass (${on})`, async () => {
+      const page = await Page.open(contexts[on], server.url, '?session=sessions/native.replay');
+      const end = await playToEnd(page);
+      assert.equal(end.played, end.passes);
+      // The recording's last pass reads its Esc: the session ends just before it.
+      assert.equal(end.passes, passesOf(NATIVE) - 1);
+      assert.match(end.text, /^pass 463 of 463 \(0:06\.6 of 0:06\.6\)$/);
+      await expectReplayPicture(`native-end-${on}`, await page.canvasRgb(), NATIVE, end.passes);
+      // Each pass the page runs polls its input once: as many as the session's.
+      const passesRun = () => page.passes();
+      assert.equal(await passesRun(), end.passes);
+      // Back (from the start again, unpaced and undrawn), and forward from there.
+      let before = await passesRun();
+      for (const [pass, ran] of [[150, 150], [300, 150], [340, 40], [0, 0], [380, 380], [420, 40], [440, 20]]) {
+        await seek(page, pass);
+        assert.equal(await passesRun(), before + ran, `the seek to pass ${pass} ran ${ran} passes`);
+        before += ran;
+        await expectReplayPicture(`native-${pass}-${on}`, await page.canvasRgb(), NATIVE, pass);
+        // The README's picture of the player (docs/web/player.png), paused at a pass.
+        if (pass === 340 && OUT && on === 'chromium') {
+          mkdirSync(OUT, { recursive: true });
+          await page.page.screenshot({ path: join(OUT, 'player.png') });
+        }
       }
-    }
-    await seek(page, 240);
-    await page.page.click('#step');
-    await waitForPosition(page, 241, 'paused');
-    await expectReplayPicture('native-step', await page.canvasRgb(), NATIVE, 241);
-    // Screenshot: the picture as shown, 320 x 200, the replay's pixels.
-    const [shot] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#screenshot')]);
-    assert.match(shot.suggestedFilename(), /^fexos-\d{8}-\d{6}\.png$/);
-    const png = readPng(readFileSync(await shot.path()));
-    assert.deepEqual([png.width, png.height], [320, 200]);
-    await expectReplayPicture('native-screenshot', png.rgb, NATIVE, 241);
-    // While it plays, the page's mouse and keys do not reach the shell.
-    await page.page.click('#play');
-    await page.page.mouse.move(...Object.values(await page.clientPoint(20, 20)));
-    await page.page.keyboard.press('Tab');
-    await page.page.waitForFunction(() => document.body.dataset.player === 'paused', null, { timeout: 30000 });
-    await expectReplayPicture('native-end-again', await page.canvasRgb(), NATIVE, end.passes);
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+      await seek(page, 240);
+      await page.page.click('#step');
+      await waitForPosition(page, 241, 'paused');
+      await expectReplayPicture(`native-step-${on}`, await page.canvasRgb(), NATIVE, 241);
+      // Screenshot: the picture as shown, 320 x 200, the replay's pixels.
+      const [shot] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#screenshot')]);
+      assert.match(shot.suggestedFilename(), /^fexos-\d{8}-\d{6}\.png$/);
+      const png = readPng(readFileSync(await shot.path()));
+      assert.deepEqual([png.width, png.height], [320, 200]);
+      await expectReplayPicture(`native-screenshot-${on}`, png.rgb, NATIVE, 241);
+      // While it plays, the page's mouse and keys do not reach the shell.
+      await page.page.click('#play');
+      await page.page.mouse.move(...Object.values(await page.clientPoint(20, 20)));
+      await page.page.keyboard.press('Tab');
+      await page.page.waitForFunction(() => document.body.dataset.player === 'paused', null, { timeout: 30000 });
+      await expectReplayPicture(`native-end-again-${on}`, await page.canvasRgb(), NATIVE, end.passes);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
 
-  test('a live page driven by mouse and keys saves a session fexos-replay shows the same', async () => {
-    const page = await Page.open(context, server.url, '?time=4321');
-    await page.waitForDesktop();
-    await page.play(LIVE_STEPS);
-    const saved = await saveSession(page);
-    assert.match(saved.script.toString(), /^# Recorded by the fexos page on .*\ntime 4321\n/);
-    await expectReplayPicture('live-saved', saved.canvas, saved.script, passesOf(saved.script));
-    assert.deepEqual(page.errors, []);
-    await page.close();
-  });
+    test(`a live page driven by mouse and keys saves a session fexos-replay shows the same (${on})`, async () => {
+      const page = await Page.open(contexts[on], server.url, '?time=4321');
+      await page.waitForDesktop();
+      await page.play(LIVE_STEPS);
+      const saved = await saveSession(page);
+      assert.match(saved.script.toString(), /^# Recorded by the fexos page on .*\ntime 4321\n/);
+      await expectReplayPicture(`live-saved-${on}`, saved.canvas, saved.script, passesOf(saved.script));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
 
-  test('take over: the session so far, then the user\'s own input, saved and linked', async () => {
-    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
-    await playToEnd(page);
-    await seek(page, 200);
-    await page.page.click('#take-over');
-    await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
-    await page.play(LIVE_STEPS);
-    const saved = await saveSession(page);
-    const passes = passesOf(saved.script);
-    assert.ok(passes > 200);
-    // The played passes first, exactly as the session had them.
-    assert.deepEqual(inputOf(saved.script, 200), inputOf(NATIVE, 200));
-    await expectReplayPicture('taken-over', saved.canvas, saved.script, passes);
+    test(`take over: the session so far, then the user's own input, saved and linked (${on})`, async () => {
+      const page = await Page.open(contexts[on], server.url, '?session=sessions/native.replay');
+      await playToEnd(page);
+      await seek(page, 200);
+      await page.page.click('#take-over');
+      await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
+      await page.play(LIVE_STEPS);
+      const saved = await saveSession(page);
+      const passes = passesOf(saved.script);
+      assert.ok(passes > 200);
+      // The played passes first, exactly as the session had them.
+      assert.deepEqual(inputOf(saved.script, 200), inputOf(NATIVE, 200));
+      await expectReplayPicture(`taken-over-${on}`, saved.canvas, saved.script, passes);
 
-    // Copy link, opened in a fresh page: the same session to the same picture.
-    await page.page.click('#copy-link');
-    const link = await page.page.inputValue('#link-text', { timeout: 10000 });
-    assert.match(link, /#session=[A-Za-z0-9_-]+$/);
-    // Made a little after the save, it holds the passes run since as well.
-    const packed = link.slice(link.indexOf('#session=') + '#session='.length);
-    const linkScript = inflateRawSync(Buffer.from(packed, 'base64url'));
-    assert.ok(passesOf(linkScript) >= passes);
-    assert.deepEqual(inputOf(linkScript, passes), inputOf(saved.script, passes));
-    const linked = await Page.open(context, '', link);
-    const end = await playToEnd(linked);
-    assert.equal(end.passes, passesOf(linkScript));
-    await expectReplayPicture('linked', await linked.canvasRgb(), linkScript, end.passes);
-    assert.deepEqual([...page.errors, ...linked.errors], []);
-    await linked.close();
-    await page.close();
-  });
+      // Copy link, opened in a fresh page: the same session to the same picture.
+      await page.page.click('#copy-link');
+      const link = await page.page.inputValue('#link-text', { timeout: 10000 });
+      assert.match(link, /#session=[A-Za-z0-9_-]+$/);
+      // Made a little after the save, it holds the passes run since as well.
+      const packed = link.slice(link.indexOf('#session=') + '#session='.length);
+      const linkScript = inflateRawSync(Buffer.from(packed, 'base64url'));
+      assert.ok(passesOf(linkScript) >= passes);
+      assert.deepEqual(inputOf(linkScript, passes), inputOf(saved.script, passes));
+      const linked = await Page.open(contexts[on], '', link);
+      const end = await playToEnd(linked);
+      assert.equal(end.passes, passesOf(linkScript));
+      await expectReplayPicture(`linked-${on}`, await linked.canvasRgb(), linkScript, end.passes);
+      assert.deepEqual([...page.errors, ...linked.errors], []);
+      await linked.close();
+      await page.close();
+    });
+  }
 });
 
 test('a session too long for a link offers Save session instead', async () => {

@@ -1,6 +1,7 @@
 // The site as a whole in headless Chromium: opened from the disk, missing or
 // broken files, the loading state, offline after one visit, a new build
-// replacing the old, and what makes it installable.
+// replacing the old, and what makes it installable; the disk, offline and
+// the new build in Firefox too.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -10,27 +11,28 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { Page, describeDifferences, differences, programOneContent, replay, serve } from './harness.mjs';
+import { BROWSERS, Page, describeDifferences, differences, launchBrowser, programOneContent, replay, serve } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 const SITE = process.env.FEXOS_SITE;
 const REPLAY = process.env.FEXOS_REPLAY;
 const NATIVE = process.env.FEXOS_NATIVE_BUILD;
+// Installing needs Playwright's Chromium with a profile of its own.
 const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const { chromium } = createRequire(`${process.env.FEXOS_NODE_MODULES}/`)('playwright-core');
 const SOURCE = fileURLToPath(new URL('../..', import.meta.url));
 
-let browser;
+const browsers = {};
 const closers = [];
 
 before(async () => {
   assert.ok(SITE && REPLAY && NATIVE, 'FEXOS_SITE, FEXOS_REPLAY and FEXOS_NATIVE_BUILD name the site, fexos-replay and the native build');
-  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--no-sandbox', '--disable-gpu'] });
+  for (const name of BROWSERS) browsers[name] = await launchBrowser(name);
 });
 
 after(async () => {
-  // The browser first: a server waits for its open connections to end.
-  await browser?.close();
+  // The browsers first: a server waits for its open connections to end.
+  for (const browser of Object.values(browsers)) await browser.close();
   for (const close of closers) await close();
 });
 
@@ -47,8 +49,8 @@ async function siteCopy(change = () => {}) {
   return { folder, url: server.url };
 }
 
-async function newContext(options = {}) {
-  return browser.newContext({ viewport: { width: 1000, height: 700 }, ...options });
+async function newContext(options = {}, on = 'chromium') {
+  return browsers[on].newContext({ viewport: { width: 1000, height: 700 }, ...options });
 }
 
 async function open(context, url) {
@@ -68,17 +70,19 @@ async function expectStartUpDesktop(page) {
 }
 
 describe('opened from the disk', { concurrency: 4 }, () => {
-  test('index.html from file:// runs to the desktop, the pointer and keys as on a server', async () => {
-    const context = await newContext();
-    const page = await open(context, `file://${SITE}/index.html?time=0`);
-    await expectStartUpDesktop(page);
-    await page.play(['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab']);
-    const run = await replay(REPLAY, { time: 0, steps: ['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab'] });
-    const found = differences(await page.canvasRgb(), run.shot.rgb, programOneContent(run.state));
-    assert.equal(found.length, 0, describeDifferences(found));
-    assert.deepEqual(page.errors, []);
-    await context.close();
-  });
+  for (const on of BROWSERS) {
+    test(`index.html from file:// runs to the desktop, the pointer and keys as on a server (${on})`, async () => {
+      const context = await newContext({}, on);
+      const page = await open(context, `file://${SITE}/index.html?time=0`);
+      await expectStartUpDesktop(page);
+      await page.play(['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab']);
+      const run = await replay(REPLAY, { time: 0, steps: ['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab'] });
+      const found = differences(await page.canvasRgb(), run.shot.rgb, programOneContent(run.state));
+      assert.equal(found.length, 0, describeDifferences(found));
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
 });
 
 // Each: how the site or the browser is broken, and what the page must say.
@@ -170,51 +174,53 @@ describe('loading', () => {
 const controlled = (page) => page.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 15000 });
 
 describe('offline and updates', { concurrency: 2 }, () => {
-  test('after one visit the page opens and runs with no network', async () => {
-    const site = await siteCopy();
-    const context = await newContext();
-    const page = await open(context, `${site.url}?time=0`);
-    await page.waitForDesktop();
-    await controlled(page);
-    await context.setOffline(true);
-    await page.page.reload();
-    await expectStartUpDesktop(page);
-    // A file the site does not have still goes to the network, and fails there.
-    assert.equal(await page.page.evaluate(() => fetch('session.replay').then(() => 'fetched', () => 'refused')), 'refused');
-    assert.deepEqual(page.errors, []);
-    await context.close();
-  });
+  for (const on of BROWSERS) {
+    test(`after one visit the page opens and runs with no network (${on})`, async () => {
+      const site = await siteCopy();
+      const context = await newContext({}, on);
+      const page = await open(context, `${site.url}?time=0`);
+      await page.waitForDesktop();
+      await controlled(page);
+      await context.setOffline(true);
+      await page.page.reload();
+      await expectStartUpDesktop(page);
+      // A file the site does not have still goes to the network, and fails there.
+      assert.equal(await page.page.evaluate(() => fetch('session.replay').then(() => 'fetched', () => 'refused')), 'refused');
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
 
-  test('a new build is fetched whole and offered; the page gets its files only when it takes it', async () => {
-    const site = await siteCopy();
-    const context = await newContext();
-    const page = await open(context, `${site.url}?time=0`);
-    await page.waitForDesktop();
-    await controlled(page);
-    const css = () => page.page.evaluate(() => fetch('fexos.css').then((r) => r.text()));
-    const title = () => page.page.evaluate(() => getComputedStyle(document.getElementById('title')).color);
-    const before = await css();
-    // The rebuild: a changed style sheet, and the service worker made again as the build makes it.
-    appendFileSync(join(site.folder, 'fexos.css'), '\n#title { color: rgb(0, 255, 0); }\n');
-    await promisify(execFile)('node', [join(SOURCE, 'tools/web/service-worker.mjs'), join(SOURCE, 'hosts/web/page/service-worker.js'), site.folder]);
-    await page.page.reload();
-    await page.waitForDesktop();
-    await page.page.waitForSelector('#update', { state: 'visible', timeout: 15000 });
-    // Until the user takes it, the old build, whole.
-    assert.equal(await css(), before);
-    assert.notEqual(await title(), 'rgb(0, 255, 0)');
-    await page.page.click('#update');
-    await page.page.waitForFunction(() => getComputedStyle(document.getElementById('title')).color === 'rgb(0, 255, 0)', null, { timeout: 15000 });
-    await page.waitForDesktop();
-    assert.notEqual(await css(), before);
-    assert.equal(await page.page.isVisible('#update'), false);
-    // Offline, the new build is the one kept.
-    await context.setOffline(true);
-    await page.page.reload();
-    await page.waitForDesktop();
-    assert.equal(await title(), 'rgb(0, 255, 0)');
-    await context.close();
-  });
+    test(`a new build is fetched whole and offered; the page gets its files only when it takes it (${on})`, async () => {
+      const site = await siteCopy();
+      const context = await newContext({}, on);
+      const page = await open(context, `${site.url}?time=0`);
+      await page.waitForDesktop();
+      await controlled(page);
+      const css = () => page.page.evaluate(() => fetch('fexos.css').then((r) => r.text()));
+      const title = () => page.page.evaluate(() => getComputedStyle(document.getElementById('title')).color);
+      const before = await css();
+      // The rebuild: a changed style sheet, and the service worker made again as the build makes it.
+      appendFileSync(join(site.folder, 'fexos.css'), '\n#title { color: rgb(0, 255, 0); }\n');
+      await promisify(execFile)('node', [join(SOURCE, 'tools/web/service-worker.mjs'), join(SOURCE, 'hosts/web/page/service-worker.js'), site.folder]);
+      await page.page.reload();
+      await page.waitForDesktop();
+      await page.page.waitForSelector('#update', { state: 'visible', timeout: 15000 });
+      // Until the user takes it, the old build, whole.
+      assert.equal(await css(), before);
+      assert.notEqual(await title(), 'rgb(0, 255, 0)');
+      await page.page.click('#update');
+      await page.page.waitForFunction(() => getComputedStyle(document.getElementById('title')).color === 'rgb(0, 255, 0)', null, { timeout: 15000 });
+      await page.waitForDesktop();
+      assert.notEqual(await css(), before);
+      assert.equal(await page.page.isVisible('#update'), false);
+      // Offline, the new build is the one kept.
+      await context.setOffline(true);
+      await page.page.reload();
+      await page.waitForDesktop();
+      assert.equal(await title(), 'rgb(0, 255, 0)');
+      await context.close();
+    });
+  }
 });
 
 test('an open page looks for a new build when it is shown again, without a reload', async () => {
