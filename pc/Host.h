@@ -24,6 +24,7 @@ class Host {
   MouseDriver& Mouse() { return mouse_; }
   const MouseDriver& Mouse() const { return mouse_; }
   Keyboard& Keys() { return keyboard_; }
+  const Keyboard& Keys() const { return keyboard_; }
 
   // The emulated devices as a value, for a snapshot of the machine: the mouse
   // driver whole and the keyboard's queue. What the host does around them

@@ -9,20 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
-#include <type_traits>
 #include <vector>
 
-#include "formats/StateJson.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "script/ReplayScript.h"
 #include "script/ScriptInput.h"
 #include "shell/MachineSnapshot.h"
 #include "shell/Shell.h"
+#include "tools/soak/SameMachine.h"
 #include "tools/soak/SoakInput.h"
 
 namespace fex {
@@ -79,76 +77,11 @@ class User {
   std::mt19937 extra_;
 };
 
-bool SameLook(const DrawnWindow& a, const DrawnWindow& b) {
-  return a.Window == b.Window && a.Layer == b.Layer && a.Maximized == b.Maximized &&
-         a.Active == b.Active && a.Rect == b.Rect && a.Title.Stored() == b.Title.Stored();
-}
-
-static_assert(std::has_unique_object_representations_v<Interaction>);
-static_assert(std::has_unique_object_representations_v<Tables>);
-
-// Everything the two machines hold that a pass reads or a user sees.
-::testing::AssertionResult Alike(Machine& a, Machine& b) {
-  for (int16_t layer = 0; layer <= kMaxOffscreenLayers; ++layer) {
-    const auto pa = a.pc.kit.LayerPixels(layer);
-    const auto pb = b.pc.kit.LayerPixels(layer);
-    if (pa.size() != pb.size() || std::memcmp(pa.data(), pb.data(), pa.size()) != 0) {
-      return ::testing::AssertionFailure() << "layer " << layer << " differs";
-    }
-    if (!(a.pc.kit.Damage(layer) == b.pc.kit.Damage(layer))) {
-      return ::testing::AssertionFailure() << "layer " << layer << "'s damage differs";
-    }
-  }
-  if (a.pc.host.ShownPicture() != b.pc.host.ShownPicture()) {
-    return ::testing::AssertionFailure() << "the shown picture differs";
-  }
-  const System& sa = a.shell.system();
-  const System& sb = b.shell.system();
-  if (StateJson(sa).dump() != StateJson(sb).dump()) {
-    return ::testing::AssertionFailure() << "the state differs:\n"
-                                         << StateJson(sa).dump() << "\n"
-                                         << StateJson(sb).dump();
-  }
-  if (std::memcmp(&sa.desktop.tables, &sb.desktop.tables, sizeof(Tables)) != 0) {
-    return ::testing::AssertionFailure() << "the tables differ (the sprite buffer?)";
-  }
-  if (std::memcmp(&sa.interaction, &sb.interaction, sizeof(Interaction)) != 0) {
-    return ::testing::AssertionFailure() << "the interaction differs";
-  }
-  const DrawnDesktop& da = sa.desktop.drawn;
-  const DrawnDesktop& db = sb.desktop.drawn;
-  bool drawnAlike = da.BackdropCount == db.BackdropCount && SameLook(da.Front, db.Front);
-  for (std::size_t i = 0; i < da.Backdrop.size(); ++i) {
-    drawnAlike = drawnAlike && SameLook(da.Backdrop[i], db.Backdrop[i]);
-  }
-  if (!drawnAlike) {
-    return ::testing::AssertionFailure() << "what the composition last drew differs";
-  }
-  if (sa.pointers.Slots != sb.pointers.Slots || sa.pointers.Installed != sb.pointers.Installed) {
-    return ::testing::AssertionFailure() << "the pointer shapes differ";
-  }
-  if (sa.LastKey != sb.LastKey) {
-    return ::testing::AssertionFailure() << "the last key differs";
-  }
-  Random ra = sa.random;
-  Random rb = sb.random;
-  if (ra.LastSeed() != rb.LastSeed() || ra.Next() != rb.Next() || ra.Next() != rb.Next()) {
-    return ::testing::AssertionFailure() << "the random generators differ";
-  }
-  const MouseDriver& ma = a.pc.host.Mouse();
-  const MouseDriver& mb = b.pc.host.Mouse();
-  if (ma.DriverX() != mb.DriverX() || ma.DriverY() != mb.DriverY() ||
-      ma.LeftDown() != mb.LeftDown() || ma.Visible() != mb.Visible() || ma.Shape() != mb.Shape() ||
-      ma.HotX() != mb.HotX() || ma.HotY() != mb.HotY()) {
-    return ::testing::AssertionFailure() << "the mouse drivers differ";
-  }
-  const Keyboard::State ka = a.pc.host.Keys().SaveState();
-  const Keyboard::State kb = b.pc.host.Keys().SaveState();
-  if (ka.queue != kb.queue || ka.reads != kb.reads) {
-    return ::testing::AssertionFailure() << "the keyboards differ";
-  }
-  if (a.shell.Passes() != b.shell.Passes() || a.shell.ExitCode() != b.shell.ExitCode()) {
-    return ::testing::AssertionFailure() << "the pass counts or exit codes differ";
+::testing::AssertionResult Alike(const Machine& a, const Machine& b) {
+  const std::string differs =
+      MachinesDiffer({a.shell, a.pc.kit, a.pc.host}, {b.shell, b.pc.kit, b.pc.host});
+  if (!differs.empty()) {
+    return ::testing::AssertionFailure() << differs;
   }
   return ::testing::AssertionSuccess();
 }

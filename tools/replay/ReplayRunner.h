@@ -57,6 +57,9 @@ class ReplayRunner {
   const Kit& kit() const { return pc_.kit; }
   System& system() { return shell_.system(); }
   HeadlessHost& host() { return pc_.host; }
+  const Shell& shell() const { return shell_; }
+  // The script's input as the passes so far left it.
+  const ScriptInput& input() const { return input_; }
 
  private:
   enum class Phase { NotStarted, Running, Ended };

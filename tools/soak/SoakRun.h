@@ -8,8 +8,10 @@ namespace fex {
 
 // One run of the soak: a fresh shell on the headless host, started by the
 // first pass, then driven by SoakInput for a number of passes, each followed
-// by the invariants. Everything comes from the run's seed, so a run is the
-// same every time.
+// by the invariants. Once in 1000 passes a snapshot is taken; 25 passes later
+// a second shell restored from it has run the same lines and must hold what
+// the run holds (MachinesDiffer). Everything comes from the run's seed, so a
+// run is the same every time.
 struct SoakRunResult {
   int64_t passes = 0;  // passes run, start-up's included
   std::string fault;   // empty: every invariant held
