@@ -4,6 +4,8 @@
 
 #include "pc/Palette.h"
 
+#include <cstddef>
+
 namespace fex {
 
 namespace {
@@ -65,6 +67,16 @@ constexpr std::array<Rgb, 256> kPalette = BuildPalette();
 
 const std::array<Rgb, 256>& DefaultVgaPalette() {
   return kPalette;
+}
+
+std::array<uint32_t, 256> DefaultPaletteWords(PixelWordLayout layout) {
+  std::array<uint32_t, 256> words{};
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const Rgb& c = kPalette[i];
+    words[i] = (uint32_t{0xFF} << layout.alphaShift) | (uint32_t{c.r} << layout.redShift) |
+               (uint32_t{c.g} << layout.greenShift) | (uint32_t{c.b} << layout.blueShift);
+  }
+  return words;
 }
 
 }  // namespace fex

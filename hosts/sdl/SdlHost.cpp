@@ -74,12 +74,11 @@ void SetIcon(SDL_Window* window) {
   if (icon == nullptr) {
     return;
   }
-  const auto& vga = DefaultVgaPalette();
+  const std::array<uint32_t, 256> words = DefaultPaletteWords(kArgbWord);
   for (int y = 0; y < kWindowIconSize; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
     for (int x = 0; x < kWindowIconSize; ++x) {
-      const Rgb& c = vga[kWindowIcon[static_cast<std::size_t>(y * kWindowIconSize + x)]];
-      row[x] = 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+      row[x] = words[kWindowIcon[static_cast<std::size_t>(y * kWindowIconSize + x)]];
     }
   }
   SDL_SetWindowIcon(window, icon);

@@ -111,16 +111,8 @@ double Milliseconds(DisplayClock::Time time) {
   return std::chrono::duration<double, std::milli>(time).count();
 }
 
-std::array<uint32_t, 256> RgbaPalette() {
-  // ImageData's bytes are R, G, B, A in memory order: little-endian words.
-  std::array<uint32_t, 256> rgba{};
-  const auto& vga = DefaultVgaPalette();
-  for (std::size_t i = 0; i < rgba.size(); ++i) {
-    rgba[i] = 0xFF000000u | (uint32_t{vga[i].b} << 16) | (uint32_t{vga[i].g} << 8) | vga[i].r;
-  }
-  return rgba;
-}
-const std::array<uint32_t, 256> kRgba = RgbaPalette();
+// ImageData's bytes are R, G, B, A in memory order: little-endian words.
+const std::array<uint32_t, 256> kRgba = DefaultPaletteWords(kRgbaBytesWord);
 
 // Turns the pixels of `count` indices that differ from `converted` into RGBA,
 // and notes them there: 8 compared at a time, 8 converted where any differs.

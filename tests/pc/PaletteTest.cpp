@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+
 #include "pc/Palette.h"
 
 namespace fex {
@@ -34,6 +37,28 @@ TEST(DefaultVgaPalette, EntriesTheDesktopUsesAndTheRunBoundaries) {
     EXPECT_EQ(palette[e.index].r, e.r) << "entry " << e.index;
     EXPECT_EQ(palette[e.index].g, e.g) << "entry " << e.index;
     EXPECT_EQ(palette[e.index].b, e.b) << "entry " << e.index;
+  }
+}
+
+// The words the hosts draw with: SDL's 0xAARRGGBB and a canvas's R, G, B, A
+// bytes read as one little-endian word, every colour opaque.
+TEST(DefaultPaletteWords, EachLayoutPutsTheChannelsInItsPlaces) {
+  const struct {
+    int index;
+    uint32_t argb;
+    uint32_t rgbaBytes;
+  } cases[] = {
+      {0, 0xFF000000u, 0xFF000000u},    // black
+      {1, 0xFF0000AAu, 0xFFAA0000u},    // blue (0, 0, 170)
+      {6, 0xFFAA5500u, 0xFF0055AAu},    // brown (170, 85, 0)
+      {15, 0xFFFFFFFFu, 0xFFFFFFFFu},   // white
+      {150, 0xFF385571u, 0xFF715538u},  // the wallpaper (56, 85, 113)
+  };
+  const auto argb = DefaultPaletteWords(kArgbWord);
+  const auto rgbaBytes = DefaultPaletteWords(kRgbaBytesWord);
+  for (const auto& c : cases) {
+    EXPECT_EQ(argb[static_cast<std::size_t>(c.index)], c.argb) << "entry " << c.index;
+    EXPECT_EQ(rgbaBytes[static_cast<std::size_t>(c.index)], c.rgbaBytes) << "entry " << c.index;
   }
 }
 
