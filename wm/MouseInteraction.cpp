@@ -144,10 +144,10 @@ void HandlePress(Desktop& desktop, Interaction& interaction) {
 
 // The bounds every resize keeps on a window's NormalRect. A Height of 0 or -1
 // leaves a window with its frame and title bar only.
-constexpr int16_t MIN_WINDOW_WIDTH = 72;
-constexpr int16_t MAX_WINDOW_WIDTH = 320;
-constexpr int16_t MIN_WINDOW_HEIGHT = -1;
-constexpr int16_t MAX_WINDOW_HEIGHT = 181;
+constexpr int16_t kMinWindowWidth = 72;
+constexpr int16_t kMaxWindowWidth = 320;
+constexpr int16_t kMinWindowHeight = -1;
+constexpr int16_t kMaxWindowHeight = 181;
 
 // Which way the moved side lies from the fixed one: -1 for the left and top
 // sides, +1 for the right and bottom ones.
@@ -199,19 +199,19 @@ void FollowPointer(Desktop& desktop, Interaction& interaction, const DragRule& r
   } else {
     if (rule.left) {
       rect.X1 = MovedBy(interaction.StartX1, dx);
-      KeepWithin(rect.Width, rect.X1, rect.X2, kBefore, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
+      KeepWithin(rect.Width, rect.X1, rect.X2, kBefore, kMinWindowWidth, kMaxWindowWidth);
     }
     if (rule.right) {
       rect.X2 = MovedBy(interaction.StartX2, dx);
-      KeepWithin(rect.Width, rect.X2, rect.X1, kAfter, MIN_WINDOW_WIDTH, MAX_WINDOW_WIDTH);
+      KeepWithin(rect.Width, rect.X2, rect.X1, kAfter, kMinWindowWidth, kMaxWindowWidth);
     }
     if (rule.top) {
       rect.Y1 = MovedBy(interaction.StartY1, dy);
-      KeepWithin(rect.Height, rect.Y1, rect.Y2, kBefore, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
+      KeepWithin(rect.Height, rect.Y1, rect.Y2, kBefore, kMinWindowHeight, kMaxWindowHeight);
     }
     if (rule.bottom) {
       rect.Y2 = MovedBy(interaction.StartY2, dy);
-      KeepWithin(rect.Height, rect.Y2, rect.Y1, kAfter, MIN_WINDOW_HEIGHT, MAX_WINDOW_HEIGHT);
+      KeepWithin(rect.Height, rect.Y2, rect.Y1, kAfter, kMinWindowHeight, kMaxWindowHeight);
     }
   }
 
