@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 namespace fex {
 
@@ -41,6 +42,15 @@ std::string RandomLetters() {
   return letters;
 }
 
+// What is at leaf in folder now: empty when a regular file or nothing.
+std::string CannotReplaceAt(int folder, const std::string& leaf) {
+  struct stat status {};
+  if (::fstatat(folder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? std::string() : ErrnoText(errno);
+  }
+  return S_ISREG(status.st_mode) ? std::string() : kNotARegularFile;
+}
+
 }  // namespace
 
 std::string CannotReplace(const std::filesystem::path& file) {
@@ -51,74 +61,109 @@ std::string CannotReplace(const std::filesystem::path& file) {
   return S_ISREG(status.st_mode) ? std::string() : kNotARegularFile;
 }
 
-std::string NewFileBeside(const std::filesystem::path& file, std::filesystem::path& made) {
-  made.clear();
+FileBeside::~FileBeside() {
+  Drop();
+}
+
+std::string FileBeside::Make(const OutputFolder& outputs, const std::filesystem::path& name,
+                             bool replace, WriteCalls calls) {
+  Drop();
+  replace_ = replace;
+  std::string why;
+  folder_ = outputs.OpenHolder(name, leaf_, why);
+  if (folder_ < 0) {
+    return why;
+  }
+  if (replace) {
+    why = CannotReplaceAt(folder_, leaf_);
+  }
   int error = EEXIST;
-  for (int attempt = 0; attempt < kAttempts && error == EEXIST; ++attempt) {
-    const std::filesystem::path temporary = file.parent_path() / (".fexos-" + RandomLetters());
+  for (int attempt = 0; why.empty() && attempt < kAttempts && error == EEXIST; ++attempt) {
+    const std::string temporary = ".fexos-" + RandomLetters();
     // O_EXCL: never a file someone else made, nor one a link leads to.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      ::close(fd);
-      made = temporary;
+    fd_ = ::openat(folder_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temporary_ = temporary;
+      writer_ = std::make_unique<DescriptorWriter>(fd_, calls);
       return {};
     }
     error = errno;
   }
-  return ErrnoText(error);
+  if (why.empty()) {
+    why = ErrnoText(error);
+  }
+  Drop();
+  return why;
 }
 
-std::string PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& file,
-                       bool replace) {
-  std::string why;
-  if (replace) {
-    why = CannotReplace(file);
-    if (why.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
+std::string FileBeside::PutInPlace() {
+  if (!writer_) {
+    return ErrnoText(EBADF);
+  }
+  // A rename alone is not durable: without the sync a power cut can leave
+  // the name empty or short on ext4 and XFS.
+  std::string why = writer_->Sync() ? std::string() : ErrnoText(writer_->Error());
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && why.empty()) {
+    why = ErrnoText(errno);  // NFS reports a failed write only here
+  }
+  if (why.empty() && replace_) {
+    why = CannotReplaceAt(folder_, leaf_);
+    if (why.empty() && ::renameat(folder_, temporary_.c_str(), folder_, leaf_.c_str()) != 0) {
       why = ErrnoText(errno);
     }
-  } else if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) !=
-             0) {
+  } else if (why.empty() && ::renameat2(folder_, temporary_.c_str(), folder_, leaf_.c_str(),
+                                        RENAME_NOREPLACE) != 0) {
     why = ErrnoText(errno);
     if (errno == EINVAL || errno == ENOSYS) {
       // A file system that cannot rename without replacing: look first.
       struct stat status {};
-      why = ::lstat(file.c_str(), &status) == 0              ? ErrnoText(EEXIST)
-            : ::rename(temporary.c_str(), file.c_str()) == 0 ? std::string()
-                                                             : ErrnoText(errno);
+      why = ::fstatat(folder_, leaf_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? ErrnoText(EEXIST)
+            : ::renameat(folder_, temporary_.c_str(), folder_, leaf_.c_str()) == 0
+                ? std::string()
+                : ErrnoText(errno);
     }
   }
-  if (!why.empty()) {
-    ::unlink(temporary.c_str());
+  if (why.empty()) {
+    temporary_.clear();  // it has the name now
+    // And the rename itself is durable once the folder is.
+    if (SyncWhole(folder_, false, SystemWriteCalls()) != 0) {
+      why = ErrnoText(errno);
+    }
   }
+  Drop();
   return why;
 }
 
-std::string WriteBeside(const std::filesystem::path& file, bool replace,
-                        const std::function<bool(const std::filesystem::path&)>& write) {
-  if (replace) {
-    if (std::string why = CannotReplace(file); !why.empty()) {
-      return why;
-    }
+void FileBeside::Drop() {
+  writer_.reset();
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
   }
-  std::filesystem::path temporary;
-  if (std::string why = NewFileBeside(file, temporary); !why.empty()) {
+  if (!temporary_.empty()) {
+    ::unlinkat(folder_, temporary_.c_str(), 0);
+    temporary_.clear();
+  }
+  if (folder_ >= 0) {
+    ::close(folder_);
+    folder_ = -1;
+  }
+}
+
+std::string WriteBeside(const OutputFolder& outputs, const std::filesystem::path& name,
+                        bool replace, const std::function<bool(DescriptorWriter&)>& write,
+                        WriteCalls calls) {
+  FileBeside file;
+  if (std::string why = file.Make(outputs, name, replace, calls); !why.empty()) {
     return why;
   }
-  errno = 0;
-  bool written = false;
-  try {
-    written = write(temporary);
-  } catch (...) {
-    // Out of memory half way: nothing is left beside the file either.
-    ::unlink(temporary.c_str());
-    throw;
-  }
-  if (!written) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
+  // Out of memory half way, the new file goes with `file`.
+  if (!write(file.Writer())) {
+    const int error = file.Writer().Error();
     return error != 0 ? ErrnoText(error) : "it could not be written whole";
   }
-  return PutInPlace(temporary, file, replace);
+  return file.PutInPlace();
 }
 
 bool SameFile(const std::filesystem::path& first, const std::filesystem::path& second) {

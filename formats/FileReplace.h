@@ -1,18 +1,24 @@
 #pragma once
 
 // How the files the system writes are put in place: each is written whole
-// into a new file beside it, under a short name of its own, and then renamed
-// over the old one, so that a write that fails (a full disk, a file size
-// limit) leaves the old file as it was and nothing beside it. Only a regular
-// file, or nothing, is ever replaced: a device, a FIFO, a folder or a
-// symbolic link at the name is left alone and the write refused.
+// into a new file beside it, under a short name of its own, synced to the
+// disk, and then renamed over the old one, the folder synced after, so that a
+// write that fails (a full disk, a file size limit) or a power cut leaves the
+// old file as it was or the new one whole, and nothing beside it. Only a
+// regular file, or nothing, is ever replaced: a device, a FIFO, a folder or a
+// symbolic link at the name is left alone and the write refused. Names are
+// taken in an OutputFolder (formats/OutputFolder.h).
 //
 // Every function answers with why it failed (an errno text, or "it is not a
 // regular file"), empty when it did not.
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "formats/OutputFolder.h"
+#include "pc/DescriptorWriter.h"
 
 namespace fex {
 
@@ -22,21 +28,47 @@ inline constexpr const char* kNotARegularFile = "it is not a regular file";
 // nothing is there or a regular file is.
 std::string CannotReplace(const std::filesystem::path& file);
 
-// Makes a new, empty file beside file (in the same folder, so that the rename
-// is one step on one file system), named .fexos-XXXXXXXX whatever file's own
-// name, so that even a name at the file system's longest has room beside it.
-std::string NewFileBeside(const std::filesystem::path& file, std::filesystem::path& made);
+// A new file beside the one it is to become, named .fexos-XXXXXXXX whatever
+// that one's name, so that even a name at the file system's longest has room
+// beside it; it goes again unless it is put in place.
+class FileBeside {
+ public:
+  FileBeside() = default;
+  ~FileBeside();
+  FileBeside(const FileBeside&) = delete;
+  FileBeside& operator=(const FileBeside&) = delete;
 
-// Puts temporary in file's place, by a rename. With replace, over a regular
-// file or nothing; without, only where nothing is (a name another took
-// meanwhile is kept). temporary is removed when it cannot be put there.
-std::string PutInPlace(const std::filesystem::path& temporary, const std::filesystem::path& file,
-                       bool replace);
+  // Makes it, in the folder that holds name (so that the rename is one step
+  // on one file system). With replace, refused unless a regular file or
+  // nothing is at the name now.
+  std::string Make(const OutputFolder& outputs, const std::filesystem::path& name, bool replace,
+                   WriteCalls calls = SystemWriteCalls());
+  bool Made() const { return writer_ != nullptr; }
+  // Where its bytes go, while it is made.
+  DescriptorWriter& Writer() { return *writer_; }
 
-// Writes file through write, which is given the new file beside it and says
+  // Syncs it, closes it and renames it to the name (with replace, over a
+  // regular file or nothing; without, only where nothing is, so that a name
+  // another took meanwhile is kept), then syncs the folder. It is gone when
+  // that fails.
+  std::string PutInPlace();
+  // It goes; the name is left as it was.
+  void Drop();
+
+ private:
+  int folder_ = -1;
+  int fd_ = -1;
+  std::unique_ptr<DescriptorWriter> writer_;
+  std::string temporary_;
+  std::string leaf_;
+  bool replace_ = true;
+};
+
+// Writes name through write, which is given the new file's writer and says
 // whether all of it was written, then puts it in place as PutInPlace does.
-std::string WriteBeside(const std::filesystem::path& file, bool replace,
-                        const std::function<bool(const std::filesystem::path&)>& write);
+std::string WriteBeside(const OutputFolder& outputs, const std::filesystem::path& name,
+                        bool replace, const std::function<bool(DescriptorWriter&)>& write,
+                        WriteCalls calls = SystemWriteCalls());
 
 // Whether two names lead to the same file: the same device and inode, or,
 // where neither is there yet, the same name in the same folder.

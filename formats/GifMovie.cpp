@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "pc/DisplayClock.h"
@@ -64,24 +65,56 @@ struct GifMovie::Encoder {
       int error = 0;
       EGifCloseFile(gif, &error);
     }
+    owned.reset();
+    if (ownedFd >= 0) {
+      close(ownedFd);
+    }
   }
   GifFileType* gif = nullptr;
+  DescriptorWriter* out = nullptr;
+  // A movie made at a path of its own holds its file.
+  int ownedFd = -1;
+  std::unique_ptr<DescriptorWriter> owned;
 };
+
+namespace {
+
+// giflib's output: everything through the writer, so that EINTR and short
+// writes are no failure; what it could not write is.
+int WriteBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+  auto* out = static_cast<DescriptorWriter*>(gif->UserData);
+  return out->Write(bytes, static_cast<std::size_t>(count)) ? count : 0;
+}
+
+}  // namespace
 
 std::unique_ptr<GifMovie> GifMovie::Create(const std::filesystem::path& file, int scale) {
   if (scale < 1 || scale > kMaxScale) {
     return nullptr;
   }
   auto encoder = std::make_unique<Encoder>();
-  // Opened here rather than by giflib, which would make the file private to its owner.
-  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
+  encoder->ownedFd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (encoder->ownedFd < 0) {
     return nullptr;
   }
+  encoder->owned = std::make_unique<DescriptorWriter>(encoder->ownedFd);
+  DescriptorWriter& out = *encoder->owned;
+  return Begin(std::move(encoder), out, scale);
+}
+
+std::unique_ptr<GifMovie> GifMovie::Create(DescriptorWriter& out, int scale) {
+  if (scale < 1 || scale > kMaxScale) {
+    return nullptr;
+  }
+  return Begin(std::make_unique<Encoder>(), out, scale);
+}
+
+std::unique_ptr<GifMovie> GifMovie::Begin(std::unique_ptr<Encoder> encoder, DescriptorWriter& out,
+                                          int scale) {
+  encoder->out = &out;
   int error = 0;
-  encoder->gif = EGifOpenFileHandle(descriptor, &error);
+  encoder->gif = EGifOpen(&out, WriteBytes, &error);
   if (encoder->gif == nullptr) {
-    close(descriptor);
     return nullptr;
   }
   std::array<GifColorType, kColours> colours{};
@@ -155,10 +188,13 @@ bool GifMovie::Close() {
     held_.reset();
   }
   int error = 0;
-  if (EGifCloseFile(encoder_->gif, &error) != GIF_OK) {
+  if (EGifCloseFile(encoder_->gif, &error) != GIF_OK || !encoder_->out->Flush()) {
     failed_ = true;
   }
   encoder_->gif = nullptr;
+  if (encoder_->ownedFd >= 0 && close(std::exchange(encoder_->ownedFd, -1)) != 0) {
+    failed_ = true;
+  }
   return !failed_;
 }
 
@@ -170,7 +206,12 @@ void GifMovie::Emit(const Picture& picture, int delay) {
   if (held_) {
     Write(*held_);
   }
-  held_ = Frame{picture, delay};
+  // Filled in place: a frame is too large for the stack under a memory limit.
+  if (!held_) {
+    held_.emplace();
+  }
+  held_->picture = picture;
+  held_->delay = delay;
 }
 
 void GifMovie::Write(const Frame& frame) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 
+#include "pc/DescriptorWriter.h"
 #include "pc/LayerGeometry.h"
 
 namespace fex {
@@ -34,6 +35,9 @@ class GifMovie {
   static constexpr int kMaxScale = 8;
   // Nothing when the file cannot be created.
   static std::unique_ptr<GifMovie> Create(const std::filesystem::path& file, int scale = 1);
+  // Into a file being written (formats/FileReplace.h's FileBeside), which
+  // must outlive the movie. Nothing when its start cannot be written.
+  static std::unique_ptr<GifMovie> Create(DescriptorWriter& out, int scale = 1);
   ~GifMovie();
   GifMovie(const GifMovie&) = delete;
   GifMovie& operator=(const GifMovie&) = delete;
@@ -56,6 +60,8 @@ class GifMovie {
   };
 
   GifMovie(std::unique_ptr<Encoder> encoder, int scale);
+  static std::unique_ptr<GifMovie> Begin(std::unique_ptr<Encoder> encoder, DescriptorWriter& out,
+                                         int scale);
   void Emit(const Picture& picture, int delay);
   void Write(const Frame& frame);
 

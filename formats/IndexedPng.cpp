@@ -3,7 +3,9 @@
 
 #include "formats/IndexedPng.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -26,7 +28,16 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }
 void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-bool WritePng(std::FILE* file, const uint8_t* pixels, int width, int height,
+// The bytes go through the writer; a write it could not make ends the picture.
+void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
+  auto* out = static_cast<DescriptorWriter*>(png_get_io_ptr(png));
+  if (!out->Write(bytes, count)) {
+    png_error(png, "write");
+  }
+}
+void FlushNothing(png_structp /*png*/) {}
+
+bool WritePng(DescriptorWriter& out, const uint8_t* pixels, int width, int height,
               const png_color* palette) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
   if (png == nullptr) {
@@ -37,7 +48,7 @@ bool WritePng(std::FILE* file, const uint8_t* pixels, int width, int height,
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, WriteBytes, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -94,7 +105,7 @@ bool ReadPng(std::FILE* file, IndexedPicture& picture) {
 
 }  // namespace
 
-bool WriteIndexedPng(const std::filesystem::path& path, std::span<const uint8_t> pixels, int width,
+bool WriteIndexedPng(DescriptorWriter& out, std::span<const uint8_t> pixels, int width,
                      int height) {
   if (width <= 0 || height <= 0 ||
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
@@ -105,13 +116,23 @@ bool WriteIndexedPng(const std::filesystem::path& path, std::span<const uint8_t>
   for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = png_color{vga[i].r, vga[i].g, vga[i].b};
   }
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
+  return WritePng(out, pixels.data(), width, height, palette.data()) && out.Flush();
+}
+
+bool WriteLayerPng(DescriptorWriter& out, std::span<const uint8_t> layer) {
+  return WriteIndexedPng(out, layer, kLayerWidth, kLayerHeight);
+}
+
+bool WriteIndexedPng(const std::filesystem::path& path, std::span<const uint8_t> pixels, int width,
+                     int height) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
     return false;
   }
-  const bool written = WritePng(file.get(), pixels.data(), width, height, palette.data());
-  // A failed close (a full disk) leaves a broken file.
-  return std::fclose(file.release()) == 0 && written;
+  DescriptorWriter out(fd);
+  const bool written = WriteIndexedPng(out, pixels, width, height);
+  // A failed close (NFS, a full disk) leaves a broken file.
+  return ::close(fd) == 0 && written;
 }
 
 bool WriteLayerPng(const std::filesystem::path& path, std::span<const uint8_t> layer) {

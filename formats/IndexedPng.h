@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "pc/DescriptorWriter.h"
 #include "pc/Palette.h"
 
 namespace fex {
@@ -23,6 +24,11 @@ struct IndexedPicture {
 };
 
 // False when the file cannot be written or pixels is not width x height.
+// Written to a writer, everything ends in it (flushed); to a path, the file
+// is made there in one go (a replay's or a live run's files go through
+// formats/FileReplace.h instead).
+bool WriteIndexedPng(DescriptorWriter& out, std::span<const uint8_t> pixels, int width, int height);
+bool WriteLayerPng(DescriptorWriter& out, std::span<const uint8_t> layer);
 bool WriteIndexedPng(const std::filesystem::path& path, std::span<const uint8_t> pixels, int width,
                      int height);
 

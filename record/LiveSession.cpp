@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <ostream>
 #include <system_error>
 
@@ -42,15 +41,8 @@ std::string MadeBy() {
 // Why the final state could not be written at the end, found at the start:
 // what is at the name, and whether a file can be made beside it.
 std::string CannotWriteState(const std::filesystem::path& file) {
-  std::string why = CannotReplace(file);
-  std::filesystem::path probe;
-  if (why.empty()) {
-    why = NewFileBeside(file, probe);
-  }
-  if (!probe.empty()) {
-    ::unlink(probe.c_str());
-  }
-  return why;
+  FileBeside probe;
+  return probe.Make(OutputFolder::Anywhere(), file, true);  // and it goes again with probe
 }
 
 }  // namespace
@@ -118,7 +110,6 @@ void LiveSession::Begin(Shell& shell, std::ostream& log) {
   shell_ = &shell;
   log_ = &log;
   if (recorder_) {
-    recorder_->Begin();
     for (const std::string& line : MachineLines(machine_)) {
       recorder_->Line(line);
     }
@@ -128,6 +119,9 @@ void LiveSession::Begin(Shell& shell, std::ostream& log) {
 
 void LiveSession::StartedUp() {
   if (recorder_) {
+    // The run has really begun (the window is made): only now may an earlier
+    // recording of the name be emptied, not for a run that never showed.
+    recorder_->Begin();
     recorder_->StartedUp(shell_->system().random.LastSeed());
   }
 }
@@ -167,22 +161,20 @@ int LiveSession::End(int exitCode) {
     // After shutdown, as a replay's `state` after the Esc sees it; beside,
     // then renamed, so a write that fails leaves the old file as it was.
     const std::string text = StateJson(shell_->system()).dump(2) + "\n";
-    const std::string why =
-        WriteBeside(options_.state, true, [&text](const std::filesystem::path& temporary) {
-          std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-          out << text;
-          out.close();
-          return static_cast<bool>(out);
-        });
+    const std::string why = WriteBeside(OutputFolder::Anywhere(), options_.state, true,
+                                        [&text](DescriptorWriter& out) { return out.Write(text); });
     if (why.empty()) {
       Record("state " + options_.state.string());
     } else {
-      Say("fexos: cannot write " + options_.state.string() + ": " + why);
+      Lost("fexos: cannot write " + options_.state.string() + ": " + why);
     }
   }
   Flush();
+  if (recorder_ && !recorder_->Close()) {
+    Lost("fexos: cannot write " + options_.record.string() + ": " + recorder_->Why());
+  }
   recorder_.reset();
-  return exitCode;
+  return outputLost_ ? kOutputLostExitCode : exitCode;
 }
 
 void LiveSession::RecordPass() {
@@ -200,13 +192,12 @@ void LiveSession::Screenshot(bool withPointer) {
   const std::filesystem::path file = FreePictureName(options_.pictures, LocalNow(), "png", why);
   if (!file.empty()) {
     const Picture& seen = Seen(withPointer);
-    why = WriteBeside(file, false, [&seen](const std::filesystem::path& temporary) {
-      return WriteLayerPng(temporary, seen);
-    });
+    why = WriteBeside(OutputFolder::Anywhere(), file, false,
+                      [&seen](DescriptorWriter& out) { return WriteLayerPng(out, seen); });
   }
   if (!why.empty()) {
-    Say("fexos: cannot write a screenshot" + (file.empty() ? "" : " to " + file.string()) + ": " +
-        why);
+    Lost("fexos: cannot write a screenshot" + (file.empty() ? "" : " to " + file.string()) + ": " +
+         why);
     return;
   }
   Say("fexos: screenshot written to " + file.string());
@@ -218,19 +209,20 @@ void LiveSession::StartMovie() {
   std::string why;
   movieFile_ = FreePictureName(options_.pictures, LocalNow(), "gif", why);
   if (!movieFile_.empty()) {
-    why = NewFileBeside(movieFile_, movieBeside_);
+    why = movieBeside_.Make(OutputFolder::Anywhere(), movieFile_, false);
   }
   if (why.empty()) {
-    errno = 0;
-    movie_ = GifMovie::Create(movieBeside_);
+    // Should this run out of memory, the new file goes with movieBeside_.
+    movie_ = GifMovie::Create(movieBeside_.Writer());
     if (!movie_) {
-      why = errno != 0 ? std::strerror(errno) : "it could not be begun";
-      ::unlink(movieBeside_.c_str());
+      const int error = movieBeside_.Writer().Error();
+      why = error != 0 ? std::strerror(error) : "it could not be begun";
+      movieBeside_.Drop();
     }
   }
   if (!movie_) {
-    Say("fexos: cannot make a movie" + (movieFile_.empty() ? "" : " in " + movieFile_.string()) +
-        ": " + why);
+    Lost("fexos: cannot make a movie" + (movieFile_.empty() ? "" : " in " + movieFile_.string()) +
+         ": " + why);
     return;
   }
   Say("fexos: making a movie of the window in " + movieFile_.string() + " (Shift+F12 ends it)");
@@ -241,20 +233,22 @@ void LiveSession::EndMovie() {
   if (!movie_) {
     return;
   }
-  errno = 0;
   const bool closed = movie_->Close();
-  const int error = errno;
+  const int error = movieBeside_.Writer().Error();
   movie_.reset();
   Record("movie end");
   std::string why;
   if (closed) {
-    why = PutInPlace(movieBeside_, movieFile_, false);
+    why = movieBeside_.PutInPlace();
   } else {
-    ::unlink(movieBeside_.c_str());
+    movieBeside_.Drop();
     why = error != 0 ? std::strerror(error) : "it could not be written whole";
   }
-  Say(why.empty() ? "fexos: movie written to " + movieFile_.string()
-                  : "fexos: cannot write the movie " + movieFile_.string() + ": " + why);
+  if (why.empty()) {
+    Say("fexos: movie written to " + movieFile_.string());
+  } else {
+    Lost("fexos: cannot write the movie " + movieFile_.string() + ": " + why);
+  }
 }
 
 void LiveSession::Record(const std::string& line) {
@@ -266,13 +260,18 @@ void LiveSession::Record(const std::string& line) {
 void LiveSession::Flush() {
   lastFlush_ = Clock::now();
   if (recorder_ && !recorder_->Flush() && !recorder_->Why().empty()) {
-    Say("fexos: the recording stopped: cannot write " + options_.record.string() + ": " +
-        recorder_->Why() +
-        (recorder_->CutBack() ? "; it is cut back to its last whole pass, pass " +
-                                    std::to_string(recorder_->PassesWritten())
-                              : "; it could not be cut back to its last whole pass"));
+    Lost("fexos: the recording stopped: cannot write " + options_.record.string() + ": " +
+         recorder_->Why() +
+         (recorder_->CutBack() ? "; it is cut back to its last whole pass, pass " +
+                                     std::to_string(recorder_->PassesWritten())
+                               : "; it could not be cut back to its last whole pass"));
     recorder_.reset();
   }
+}
+
+void LiveSession::Lost(const std::string& line) {
+  outputLost_ = true;
+  Say(line);
 }
 
 void LiveSession::Say(const std::string& line) {

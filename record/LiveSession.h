@@ -19,12 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "formats/FileReplace.h"
 #include "formats/GifMovie.h"
 #include "script/PassInputLog.h"
 #include "script/ScriptRecorder.h"
 #include "shell/Shell.h"
 
 namespace fex {
+
+// The exit code of a run that lost an output the user asked for (a
+// screenshot, a movie, the recording, the final state), as fexos-replay's
+// for a file it could not write; each was said on the log.
+inline constexpr int kOutputLostExitCode = 3;
 
 struct LiveOptions {
   std::filesystem::path record;          // empty: no recording
@@ -48,7 +54,8 @@ class LiveSession {
   ~LiveSession();
 
   // The whole run: start-up, passes until Esc, shutdown, with takeRequests
-  // asked after every pass. Returns the shell's exit code; messages go to log.
+  // asked after every pass. Returns the shell's exit code, or
+  // kOutputLostExitCode when an output was lost; messages go to log.
   // beforeStartUp and beforePass, when given, feed a session being played.
   int Run(Shell& shell, const std::function<std::vector<LiveRequest>()>& takeRequests,
           std::ostream& log, const std::function<void()>& beforeStartUp = {},
@@ -62,7 +69,7 @@ class LiveSession {
   // What the user asked between two passes (a session paused): done at
   // once, on the picture of the last pass.
   void DoRequests(const std::vector<LiveRequest>& requests);
-  int End(int exitCode);
+  int End(int exitCode);  // the exit code Run returns
 
   // The machine the run is on, as its recording says before the first pass
   // (a session played on a machine of its own); before Run or Begin.
@@ -85,6 +92,7 @@ class LiveSession {
   void Record(const std::string& line);
   void Flush();
   void Say(const std::string& line);
+  void Lost(const std::string& line);  // said, and the exit code says so
   const Picture& Seen(bool withPointer);
 
   LiveOptions options_;
@@ -93,12 +101,15 @@ class LiveSession {
   Shell* shell_ = nullptr;
   std::ostream* log_ = nullptr;
   PassInputLog passInput_;
-  std::unique_ptr<GifMovie> movie_;
   std::filesystem::path movieFile_;
-  std::filesystem::path movieBeside_;  // where it is made until it is whole
+  // Where the movie is made until it is whole; it outlives the movie, and
+  // goes with the session if the movie is never whole.
+  FileBeside movieBeside_;
+  std::unique_ptr<GifMovie> movie_;
   Clock::time_point lastFlush_ = Clock::now();
   Picture seen_{};
   std::vector<std::string> said_;
+  bool outputLost_ = false;
 };
 
 }  // namespace fex

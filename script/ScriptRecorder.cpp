@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "pc/DescriptorWriter.h"
 #include "pc/KeyNames.h"
 
 namespace fex {
@@ -16,34 +18,27 @@ namespace {
 
 constexpr const char* kNotARegularFile = "it is not a regular file";
 
-// Writes all of text, or says why not.
-std::string WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t wrote = ::write(fd, text.data(), text.size());
-    if (wrote < 0 && errno == EINTR) {
-      continue;
-    }
-    if (wrote <= 0) {
-      return wrote < 0 ? std::strerror(errno) : "nothing was written";
-    }
-    text.remove_prefix(static_cast<std::size_t>(wrote));
-  }
-  return {};
-}
-
 }  // namespace
 
 std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::path& file,
-                                                       std::string_view madeBy, std::string& why) {
+                                                       std::string_view madeBy, std::string& why,
+                                                       WriteCalls calls) {
   // Only a regular file or nothing: a FIFO would block for its reader, a
   // device or a link's target is not ours to write. Not emptied yet: a run that
   // never begins (no display) leaves an earlier recording of that name as it was.
   struct stat there {};
   why = ::lstat(file.c_str(), &there) == 0 && !S_ISREG(there.st_mode) ? kNotARegularFile : "";
-  const int fd =
-      why.empty()
-          ? ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666)
-          : -1;
+  constexpr int kFlags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  // Made here, or there before: only a file made here goes again when it fails.
+  bool made = false;
+  int fd = -1;
+  if (why.empty()) {
+    fd = ::open(file.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    made = fd >= 0;
+    if (fd < 0 && errno == EEXIST) {
+      fd = ::open(file.c_str(), kFlags);
+    }
+  }
   struct stat status {};
   if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     if (why.empty()) {
@@ -56,12 +51,16 @@ std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::pa
     return nullptr;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::unique_ptr<ScriptRecorder> recorder(new ScriptRecorder(fd));
+  std::unique_ptr<ScriptRecorder> recorder(new ScriptRecorder(fd, calls));
   recorder->text_.append("# ").append(madeBy).append("\n");
   recorder->waiting_ = status.st_size > 0;
   // Anything else gets the comment line at once, which shows it can be written.
   if (!recorder->waiting_ && !recorder->Flush()) {
     why = recorder->why_;
+    recorder.reset();
+    if (made) {
+      ::unlink(file.c_str());  // an empty file of our own, not a recording
+    }
     return nullptr;
   }
   return recorder;
@@ -73,8 +72,21 @@ bool ScriptRecorder::CanName(const std::filesystem::path& file) {
 }
 
 ScriptRecorder::~ScriptRecorder() {
-  Flush();
-  ::close(fd_);
+  Close();
+}
+
+bool ScriptRecorder::Close() {
+  if (fd_ < 0) {
+    return why_.empty();
+  }
+  const bool flushed = Flush();
+  // Some file systems (NFS) report a write that failed only at the close.
+  if (::close(std::exchange(fd_, -1)) != 0 && flushed) {
+    why_ = std::strerror(errno);
+    cutBack_ = false;  // too late to cut anything back
+    return false;
+  }
+  return flushed;
 }
 
 void ScriptRecorder::Begin() {
@@ -140,11 +152,16 @@ bool ScriptRecorder::Flush() {
   if (waiting_) {
     return true;  // nothing may be written before the run begins
   }
-  if (!why_.empty()) {
-    return false;
+  if (!why_.empty() || fd_ < 0) {
+    return why_.empty();
   }
   EndRun();
-  why_ = WriteAll(fd_, text_);
+  // Synced too, so that what a killed run keeps (up to the last flush) a
+  // power cut keeps as well.
+  if (WriteWhole(fd_, text_.data(), text_.size(), calls_) != 0 ||
+      SyncWhole(fd_, true, calls_) != 0) {
+    why_ = std::strerror(errno);
+  }
   if (why_.empty()) {
     whole_ += static_cast<off_t>(text_.size());
     passesWritten_ += passesNotWritten_;

@@ -9,8 +9,9 @@
 // runs of passes without input as one `pass N`. Lines of the replay's own
 // (`shot`, `movie`, `state`) go in between, after the passes so far.
 //
-// The text is kept and written out by Flush, always up to a whole pass, so a
-// run that is killed leaves a script that is valid up to its last flush. A
+// The text is kept and written out by Flush, always up to a whole pass, and
+// synced to the disk, so a run that is killed, or a machine that loses its
+// power, leaves a script that is valid up to its last flush. A
 // write that fails (a full disk, a file size limit) is cut back to the last
 // flush, so the file still replays up to a whole pass, and nothing is written
 // after it.
@@ -25,6 +26,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/DescriptorWriter.h"
+
 namespace fex {
 
 class ScriptRecorder {
@@ -33,8 +36,11 @@ class ScriptRecorder {
   // already holds something is emptied only by Begin, so that a run that
   // never begins loses nothing. Nothing, with why, when it cannot be written
   // or what is at the name is not a regular file.
+  // A file made here that cannot be written goes again. Its writes go
+  // through calls (a test's can fail as a full disk would).
   static std::unique_ptr<ScriptRecorder> Create(const std::filesystem::path& file,
-                                                std::string_view madeBy, std::string& why);
+                                                std::string_view madeBy, std::string& why,
+                                                WriteCalls calls = SystemWriteCalls());
   ~ScriptRecorder();
   ScriptRecorder(const ScriptRecorder&) = delete;
   ScriptRecorder& operator=(const ScriptRecorder&) = delete;
@@ -58,6 +64,9 @@ class ScriptRecorder {
   // (why says why); the file is cut back to what the flush before wrote, and
   // nothing is written after that.
   bool Flush();
+  // Flushes and closes the file: false when either failed (why says why).
+  // The destructor closes it if this did not.
+  bool Close();
   const std::string& Why() const { return why_; }
   // The passes the file holds whole, and whether a failed write was cut back
   // off it (false when even that failed).
@@ -65,10 +74,11 @@ class ScriptRecorder {
   bool CutBack() const { return cutBack_; }
 
  private:
-  explicit ScriptRecorder(int fd) : fd_(fd) {}
+  ScriptRecorder(int fd, WriteCalls calls) : fd_(fd), calls_(calls) {}
   void EndRun();
 
   int fd_;
+  WriteCalls calls_;
   std::string text_;  // not written yet
   int64_t run_ = 0;   // passes without input not yet written as `pass N`
   std::optional<std::pair<int, int>> pointer_;

@@ -23,12 +23,11 @@ TEST(FileReplace, ANameTakenMeanwhileIsKeptWhenItMayNotBeReplaced) {
   const fs::path file = folder.Root() / "fexos-20260102-030405.png";
   for (const bool replace : {false, true}) {
     SCOPED_TRACE(replace ? "replace" : "keep");
-    const std::string why = WriteBeside(file, replace, [&file](const fs::path& temporary) {
-      std::ofstream(file) << "theirs";  // another takes the name meanwhile
-      std::ofstream out(temporary);
-      out << "ours";
-      return static_cast<bool>(out);
-    });
+    const std::string why =
+        WriteBeside(OutputFolder::Anywhere(), file, replace, [&file](DescriptorWriter& out) {
+          std::ofstream(file) << "theirs";  // another takes the name meanwhile
+          return out.Write("ours");
+        });
     EXPECT_EQ(why, replace ? "" : "File exists");
     EXPECT_EQ(FileText(file), replace ? "ours" : "theirs");
     // Nothing is left beside it.

@@ -195,7 +195,8 @@ class Recording : public ::testing::Test {
     const ReplayScript script =
         ParseReplayScript(text, [&](const ReplayCommand& c) { commands.push_back(c); });
     EXPECT_TRUE(script.errors.empty()) << script.errors[0].message;
-    auto runner = std::make_unique<ReplayRunner>(script.setup);
+    // The recording names the files where the live run wrote them.
+    auto runner = std::make_unique<ReplayRunner>(script.setup, OutputFolder::Anywhere());
     std::vector<uint64_t> digests;
     std::ostringstream errors;
     for (ReplayCommand command : commands) {

@@ -59,13 +59,14 @@ class Replay : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the script with every `@` replaced by the test's folder and a slash.
+  // Runs the script with every `@` replaced by the test's folder and a slash,
+  // a script of the user's own, trusted to write there.
   int Run(std::string script) {
     for (auto at = script.find('@'); at != std::string::npos; at = script.find('@', at)) {
       script.replace(at, 1, dir_.string() + "/");
     }
     errors_.str("");
-    return RunReplayScript(script, "test.replay", errors_);
+    return RunReplayScript(script, "test.replay", errors_, {".", true});
   }
 
   fs::path File(const std::string& name) const { return dir_ / name; }
@@ -275,7 +276,7 @@ TEST_F(Replay, EndsARunningShellAtTheEndOfTheScript) {
     SCOPED_TRACE(script);
     ReplayScript parsed = ParseReplayScript(script);
     ASSERT_TRUE(parsed.errors.empty());
-    ReplayRunner runner(parsed.setup);
+    ReplayRunner runner(parsed.setup, OutputFolder::Beneath(dir_));
     EXPECT_EQ(runner.Run(parsed.commands, "test.replay", errors_), 0);
     EXPECT_TRUE(runner.ShellEnded());
     // Shutdown ran: the kit is closed and the console back in text mode.
@@ -554,7 +555,7 @@ TEST_F(Replay, TheProgramReportsAFileSizeLimitAsAFailedWrite) {
     setrlimit(RLIMIT_FSIZE, &limit);
     const int err = ::open(File("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     dup2(err, 2);
-    execl(FEXOS_REPLAY, FEXOS_REPLAY, script.c_str(), nullptr);
+    execl(FEXOS_REPLAY, FEXOS_REPLAY, "--trust-script", script.c_str(), nullptr);
     _exit(127);
   }
   int status = 0;
@@ -615,7 +616,7 @@ TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
       std::ofstream(File(name), std::ios::binary) << "old";
     }
     const std::string command = "prlimit --as=" + std::to_string(megabytes * 1'000'000) + " " +
-                                FEXOS_REPLAY + " " + script.string() + " 2>" +
+                                FEXOS_REPLAY + " --trust-script " + script.string() + " 2>" +
                                 File("stderr.txt").string();
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -648,8 +649,11 @@ TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
 }
 
 // With too few file descriptors the shell can only say "Path not found" or
-// "Path/File access error"; the program says what it was. (The sanitizers'
-// runtimes need descriptors of their own there.)
+// "Path/File access error"; the program says what it was. A file is written
+// with its folder held open (to make it beneath the folder and sync the
+// folder after the rename): with one descriptor free, the console cannot be
+// written either, and its line says so. (The sanitizers' runtimes need
+// descriptors of their own there.)
 TEST_F(Replay, TheProgramSaysWhenFileDescriptorsRanOut) {
   const fs::path script = File("run.replay");
   std::ofstream(script) << "pass\nconsole " << File("console.txt").string() << "\n";
@@ -666,15 +670,19 @@ TEST_F(Replay, TheProgramSaysWhenFileDescriptorsRanOut) {
       ::close_range(3, ~0u, 0);
       const rlimit few{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
       setrlimit(RLIMIT_NOFILE, &few);
-      ::execl(FEXOS_REPLAY, FEXOS_REPLAY, script.c_str(), static_cast<char*>(nullptr));
+      ::execl(FEXOS_REPLAY, FEXOS_REPLAY, "--trust-script", script.c_str(),
+              static_cast<char*>(nullptr));
       _exit(101);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(WEXITSTATUS(status), limit == 4 ? kReplayWriteFailed : 1);
+    const std::string unwritten = script.string() + ":2: cannot write " +
+                                  File("console.txt").string() + ": Too many open files\n";
     EXPECT_EQ(ReadFile(File("stderr.txt")),
-              "fexos-replay: too few file descriptors to open drive D:'s files (ulimit -n is " +
+              (limit == 4 ? unwritten : "") +
+                  "fexos-replay: too few file descriptors to open drive D:'s files (ulimit -n is " +
                   std::to_string(limit) + ")\n");
   }
 }

@@ -13,8 +13,12 @@ namespace fex {
 namespace {
 
 constexpr const char* kExitStatus =
-    "Exit status: the shell's; 2 for a script it cannot read or understand, or a word\n"
-    "here it does not take; 3 when a file could not be written; 1 when memory ran out.\n"
+    "A script writes only beneath the working directory, or DIR: a name that leads\n"
+    "elsewhere, or a drive D: of its own (data DIR), is refused before anything runs,\n"
+    "unless --trust-script is given (for your own scripts, never one you were sent).\n"
+    "Exit status: the shell's; 2 for a script it cannot read or understand, one that\n"
+    "names a file outside the folder, or a word here it does not take; 3 when a file\n"
+    "could not be written; 1 when memory ran out.\n"
     "A SCRIPT whose name starts with - comes after --. The format: man fexos-replay,\n"
     "or docs/REPLAY.md in the sources.";
 
@@ -53,6 +57,10 @@ ReplayCommandLineVerdict ReadReplayCommandLine(std::span<const char* const> argv
   app.add_option("SCRIPT", into.script, "mouse, key and pass commands, and the files to write")
       ->required()
       ->option_text(" ");
+  app.add_option("--out", into.out, "write the script's files beneath DIR, not the working folder")
+      ->option_text("DIR");
+  app.add_flag(kTrustScriptOption, into.trustScript,
+               "let the script write anywhere and name a drive D: of its own");
 
   try {
     app.parse(static_cast<int>(argv.size()), argv.data());

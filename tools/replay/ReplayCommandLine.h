@@ -8,7 +8,9 @@ namespace fex {
 
 // What fexos-replay's command line asks for.
 struct ReplayCommandLine {
-  std::string script;  // SCRIPT: the script to run
+  std::string script;        // SCRIPT: the script to run
+  std::string out = ".";     // --out DIR: the folder the script's files are written beneath
+  bool trustScript = false;  // --trust-script: the script may write anywhere, name a drive D:
 };
 
 // Whether fexos-replay goes on to run the script, or ends at once with

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -24,12 +25,6 @@ namespace {
 static_assert(kMaxMovieScale == GifMovie::kMaxScale,
               "a `movie` line asks for any scale a movie takes");
 
-std::string WritePicture(const std::filesystem::path& file, std::span<const uint8_t> layer) {
-  return WriteBeside(file, true, [layer](const std::filesystem::path& temporary) {
-    return WriteLayerPng(temporary, layer);
-  });
-}
-
 // RunReplayScript has refused a script that needs the shipped drive D: where
 // it cannot be found; a runner made without it fails its start-up.
 std::filesystem::path DriveRoot(const ReplaySetup& setup) {
@@ -39,18 +34,16 @@ std::filesystem::path DriveRoot(const ReplaySetup& setup) {
 
 }  // namespace
 
-ReplayRunner::ReplayRunner(const ReplaySetup& setup)
-    : pc_(DriveRoot(setup), setup.machine), shell_(pc_.platform) {
+ReplayRunner::ReplayRunner(const ReplaySetup& setup, OutputFolder outputs)
+    : pc_(DriveRoot(setup), setup.machine), outputs_(std::move(outputs)), shell_(pc_.platform) {
   pc_.host.SetTimeOfDay(setup.timeOfDay);
 }
 
 ReplayRunner::~ReplayRunner() {
   // Only when the run ended early (out of memory): the movie's new file goes,
   // and the file it was to replace stays as it was.
-  if (movie_) {
-    movie_.reset();
-    ::unlink(movieFile_.c_str());
-  }
+  movie_.reset();
+  movieFile_.Drop();
 }
 
 int ReplayRunner::Run(const std::vector<ReplayCommand>& commands, std::string_view scriptName,
@@ -124,51 +117,50 @@ void ReplayRunner::RunPasses(int32_t count) {
 }
 
 void ReplayRunner::KeepFinalPictures() {
-  std::vector<Picture> layers;
+  std::vector<Picture> layers(kMaxOffscreenLayers + 1);
   for (int16_t layer = 0; layer <= kMaxOffscreenLayers; ++layer) {
-    layers.push_back(KitLayer(layer));
+    const PictureView pixels = KitLayer(layer);
+    std::copy(pixels.begin(), pixels.end(), layers[layer].begin());
   }
-  finalSeen_ = SeenPicture(true);
+  const PictureView seen = SeenPicture(true);
+  finalSeen_.emplace();
+  std::copy(seen.begin(), seen.end(), finalSeen_->begin());
   finalLayers_ = std::move(layers);
 }
 
-ReplayRunner::Picture ReplayRunner::LayerPicture(int16_t layer) const {
-  return finalLayers_.empty() ? KitLayer(layer) : finalLayers_[layer];
+ReplayRunner::PictureView ReplayRunner::LayerPicture(int16_t layer) const {
+  return finalLayers_.empty() ? KitLayer(layer) : PictureView(finalLayers_[layer]);
 }
 
-ReplayRunner::Picture ReplayRunner::KitLayer(int16_t layer) const {
+ReplayRunner::PictureView ReplayRunner::KitLayer(int16_t layer) const {
   // A layer the kit does not hold (before start-up, after a failed one) is black.
-  Picture picture{};
   const std::span<const uint8_t> pixels = pc_.kit.LayerPixels(layer);
-  if (pixels.size() == kLayerBytes) {
-    std::copy(pixels.begin(), pixels.end(), picture.begin());
-  }
-  return picture;
+  return pixels.size() == kLayerBytes ? PictureView(pixels.data(), kLayerBytes)
+                                      : PictureView(black_);
 }
 
-ReplayRunner::Picture ReplayRunner::SeenPicture(bool withPointer) const {
+ReplayRunner::PictureView ReplayRunner::SeenPicture(bool withPointer) {
   if (finalSeen_ && withPointer) {
     return *finalSeen_;
   }
-  const Picture screen = LayerPicture(kScreenLayer);
+  const PictureView screen = LayerPicture(kScreenLayer);
   if (!withPointer) {
     return screen;
   }
-  Picture seen{};
-  pc_.host.Mouse().Composite(screen, seen);
-  return seen;
+  pc_.host.Mouse().Composite(screen, seen_);
+  return seen_;
 }
 
 std::string ReplayRunner::Write(const ReplayCommand& command) {
   switch (command.verb) {
     case ReplayVerb::Shot:
-      return WritePicture(command.text, SeenPicture(command.withPointer));
+      return WritePicture(outputs_, command.text, SeenPicture(command.withPointer));
     case ReplayVerb::Layer:
-      return WritePicture(command.text, LayerPicture(static_cast<int16_t>(command.x)));
+      return WritePicture(outputs_, command.text, LayerPicture(static_cast<int16_t>(command.x)));
     case ReplayVerb::State:
-      return WriteTextFile(command.text, StateJson(shell_.system()).dump(2) + "\n");
+      return WriteTextFile(outputs_, command.text, StateJson(shell_.system()).dump(2) + "\n");
     case ReplayVerb::Console:
-      return WriteTextFile(command.text, ConsoleText(pc_.console));
+      return WriteTextFile(outputs_, command.text, ConsoleText(pc_.console));
     default:
       return {};
   }
@@ -177,16 +169,14 @@ std::string ReplayRunner::Write(const ReplayCommand& command) {
 void ReplayRunner::StartMovie(const ReplayCommand& command, std::string_view scriptName,
                               std::ostream& errors) {
   movieCommand_ = command;
-  std::string why = CannotReplace(command.text);
+  std::string why = movieFile_.Make(outputs_, command.text, true);
   if (why.empty()) {
-    why = NewFileBeside(command.text, movieFile_);
-  }
-  if (why.empty()) {
-    errno = 0;
-    movie_ = GifMovie::Create(movieFile_, command.x);
+    // Should this run out of memory, the new file goes with movieFile_.
+    movie_ = GifMovie::Create(movieFile_.Writer(), command.x);
     if (!movie_) {
-      why = errno != 0 ? std::strerror(errno) : "it could not be begun";
-      ::unlink(movieFile_.c_str());
+      const int error = movieFile_.Writer().Error();
+      why = error != 0 ? std::strerror(error) : "it could not be begun";
+      movieFile_.Drop();
     }
   }
   if (!movie_) {
@@ -199,15 +189,14 @@ void ReplayRunner::EndMovie(std::string_view scriptName, std::ostream& errors) {
     return;
   }
   // Written beside the file and put in its place once whole, as the other files are.
-  errno = 0;
   const bool closed = movie_->Close();
-  const int error = errno;
+  const int error = movieFile_.Writer().Error();
   movie_.reset();
   std::string why;
   if (closed) {
-    why = PutInPlace(movieFile_, movieCommand_.text, true);
+    why = movieFile_.PutInPlace();
   } else {
-    ::unlink(movieFile_.c_str());
+    movieFile_.Drop();
     why = error != 0 ? std::strerror(error) : "it could not be written whole";
   }
   if (!why.empty()) {
@@ -222,9 +211,39 @@ void ReplayRunner::ReportUnwritable(const ReplayCommand& command, std::string_vi
   writeFailed_ = true;
 }
 
-int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors) {
-  const auto ignore = [](const ReplayCommand&) {};
-  const ReplayScript script = ParseReplayScript(text, ignore);
+int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors,
+                    const ReplayOptions& options) {
+  const OutputFolder outputs = options.trustScript ? OutputFolder::Anywhere(options.out)
+                                                   : OutputFolder::Beneath(options.out);
+  // A received script writes only beneath the folder the user gave, checked
+  // here, before anything runs, as a line not understood is.
+  std::vector<ReplayScriptError> refused;
+  int64_t moreRefused = 0;
+  ReplayScript script = ParseReplayScript(text, [&](const ReplayCommand& command) {
+    if (const std::string why = OutputRefused(outputs, command); !why.empty()) {
+      if (refused.size() < kMaxKeptErrors) {
+        refused.push_back({command.line, "cannot write " + command.text + ": " + why + " (" +
+                                             kTrustScriptOption + " lets the script write there)"});
+      } else {
+        ++moreRefused;
+      }
+    }
+  });
+  if (!options.trustScript && !script.setup.dataDir.empty()) {
+    refused.push_back({script.setup.dataLine,
+                       std::string("`data DIR` is taken only with ") + kTrustScriptOption});
+  }
+  if (!refused.empty()) {
+    // One list in the order of the lines, as long as the parser's at most.
+    script.errors.insert(script.errors.end(), refused.begin(), refused.end());
+    std::stable_sort(script.errors.begin(), script.errors.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    if (script.errors.size() > kMaxKeptErrors) {
+      script.moreErrors += static_cast<int64_t>(script.errors.size() - kMaxKeptErrors);
+      script.errors.resize(kMaxKeptErrors);
+    }
+    script.moreErrors += moreRefused;
+  }
   if (!script.errors.empty()) {
     errors << ScriptErrorText(script, scriptName);
     return kReplayBadScript;
@@ -234,7 +253,7 @@ int RunReplayScript(std::string_view text, std::string_view scriptName, std::ost
     return kReplayNoDriveD;
   }
   // The shell's tables and the kit's screen are large: keep them off the stack.
-  const auto runner = std::make_unique<ReplayRunner>(script.setup);
+  const auto runner = std::make_unique<ReplayRunner>(script.setup, outputs);
   ParseReplayScript(text,
                     [&](const ReplayCommand& command) { runner->Do(command, scriptName, errors); });
   const int exitCode = runner->Finish(scriptName, errors);

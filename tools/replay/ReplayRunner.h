@@ -18,7 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/FileReplace.h"
 #include "formats/GifMovie.h"
+#include "formats/OutputFolder.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "script/ReplayScript.h"
 #include "script/ScriptInput.h"
@@ -33,9 +35,24 @@ inline constexpr int kReplayNoDriveD = 1;
 inline constexpr int kReplayBadScript = 2;
 inline constexpr int kReplayWriteFailed = 3;
 
+// The option by which the user lets a script write anywhere (ReplayOptions).
+inline constexpr const char* kTrustScriptOption = "--trust-script";
+
+// Where a replay writes, and what the user lets a script do.
+struct ReplayOptions {
+  // The folder the script's files are written beneath (--out DIR).
+  std::filesystem::path out = ".";
+  // The script may name files anywhere and a drive D: of its own (`data DIR`)
+  // (--trust-script): for the user's own scripts, never one received.
+  bool trustScript = false;
+};
+
 class ReplayRunner {
  public:
-  explicit ReplayRunner(const ReplaySetup& setup);
+  // The files the script names are written in outputs: beneath the working
+  // directory unless the runner is told otherwise.
+  explicit ReplayRunner(const ReplaySetup& setup,
+                        OutputFolder outputs = OutputFolder::Beneath("."));
   ReplayRunner(const ReplayRunner&) = delete;
   ReplayRunner& operator=(const ReplayRunner&) = delete;
   ~ReplayRunner();
@@ -64,6 +81,7 @@ class ReplayRunner {
  private:
   enum class Phase { NotStarted, Running, Ended };
   using Picture = std::array<uint8_t, kLayerBytes>;
+  using PictureView = std::span<const uint8_t, kLayerBytes>;
 
   void RunPasses(int32_t count);
   void KeepFinalPictures();
@@ -74,11 +92,14 @@ class ReplayRunner {
   // "<scriptName>:<line>: cannot write <file>: <why>", and the replay's exit code says so.
   void ReportUnwritable(const ReplayCommand& command, std::string_view why,
                         std::string_view scriptName, std::ostream& errors);
-  Picture LayerPicture(int16_t layer) const;
-  Picture KitLayer(int16_t layer) const;
-  Picture SeenPicture(bool withPointer) const;
+  // The pictures are 64,000 bytes each: they are kept in the runner, which
+  // lives on the heap, never on the stack, which cannot grow under a memory limit.
+  PictureView LayerPicture(int16_t layer) const;
+  PictureView KitLayer(int16_t layer) const;
+  PictureView SeenPicture(bool withPointer);
 
   HeadlessPc pc_;
+  OutputFolder outputs_;
   Shell shell_;
   Phase phase_ = Phase::NotStarted;
   int exitCode_ = 0;
@@ -88,18 +109,24 @@ class ReplayRunner {
   // gives the layers back; empty until then.
   std::vector<Picture> finalLayers_;
   std::optional<Picture> finalSeen_;
+  Picture seen_{};
+  Picture black_{};  // a layer the kit does not hold
   // The movie being made, one frame a pass, into a new file beside the one the
-  // `movie` line names, which it replaces at the end.
-  std::unique_ptr<GifMovie> movie_;
+  // `movie` line names, which it replaces at the end. The file outlives the
+  // movie that writes into it, and goes with the runner if it is not whole.
   ReplayCommand movieCommand_;
-  std::filesystem::path movieFile_;
+  FileBeside movieFile_;
+  std::unique_ptr<GifMovie> movie_;
 };
 
-// Parses and runs a whole script. Lines it does not understand are reported as
-// "<scriptName>:<line>: <what>" and nothing runs: the result is then kReplayBadScript.
+// Parses and runs a whole script. Lines it does not understand, and, unless
+// options trust the script, lines that name a file outside options.out or a
+// drive D: of their own, are reported as "<scriptName>:<line>: <what>" and
+// nothing runs: the result is then kReplayBadScript.
 // Control bytes from the script are shown escaped. The commands are parsed a
 // second time as they run rather than kept, so memory does not grow with the
 // script's length.
-int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors);
+int RunReplayScript(std::string_view text, std::string_view scriptName, std::ostream& errors,
+                    const ReplayOptions& options = {});
 
 }  // namespace fex

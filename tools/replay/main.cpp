@@ -1,10 +1,16 @@
-// fexos-replay SCRIPT: runs the shell on the headless host as the script says
-// and exits with the shell's exit code (2 for a script it does not understand
-// or cannot read; 1 when memory runs out, each file it writes then left as it
-// was). Its command line is read in ReplayCommandLine.cpp.
+// fexos-replay [--out DIR] [--trust-script] SCRIPT: runs the shell on the
+// headless host as the script says and exits with the shell's exit code (2
+// for a script it does not understand or cannot read, or one that names a
+// file outside the folder it writes into; 3 when a file could not be
+// written; 1 when memory runs out, each file it writes then left as it was).
+// Its command line is read in ReplayCommandLine.cpp.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <span>
@@ -28,13 +34,21 @@ int RunReplay(int argc, char** argv) {
       !verdict.run) {
     return verdict.exitCode;
   }
+  // A folder to write into that is not there is said once, not at every line.
+  struct stat folder {};
+  const bool there = ::stat(line.out.c_str(), &folder) == 0;
+  if (!there || !S_ISDIR(folder.st_mode)) {
+    const std::string why = there ? "it is not a folder" : std::strerror(errno);
+    std::cerr << "fexos-replay: --out " << fex::PrintableText(line.out) << ": " << why << '\n';
+    return fex::kReplayBadScript;
+  }
   std::string text;
   if (const std::string why = fex::ReadScriptFile(line.script, text); !why.empty()) {
     std::cerr << "fexos-replay: cannot read " << fex::PrintableText(line.script) << ": " << why
               << '\n';
     return fex::kReplayBadScript;
   }
-  return fex::RunReplayScript(text, line.script, std::cerr);
+  return fex::RunReplayScript(text, line.script, std::cerr, {line.out, line.trustScript});
 }
 
 }  // namespace
