@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,13 @@ Rect ChangedRect(std::span<const uint8_t> before, std::span<const uint8_t> after
     return {};
   }
   return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// giflib's want of memory is the program's, not a file that could not be written.
+void ThrowIfOutOfMemory(int error) {
+  if (error == E_GIF_ERR_NOT_ENOUGH_MEM) {
+    throw std::bad_alloc();
+  }
 }
 
 }  // namespace
@@ -115,6 +123,7 @@ std::unique_ptr<GifMovie> GifMovie::Begin(std::unique_ptr<Encoder> encoder, Desc
   int error = 0;
   encoder->gif = EGifOpen(&out, WriteBytes, &error);
   if (encoder->gif == nullptr) {
+    ThrowIfOutOfMemory(error);
     return nullptr;
   }
   std::array<GifColorType, kColours> colours{};
@@ -123,6 +132,9 @@ std::unique_ptr<GifMovie> GifMovie::Begin(std::unique_ptr<Encoder> encoder, Desc
     colours[i] = GifColorType{vga[i].r, vga[i].g, vga[i].b};
   }
   ColorMapObject* palette = GifMakeMapObject(kColours, colours.data());
+  if (palette == nullptr) {
+    throw std::bad_alloc();
+  }
   EGifSetGifVersion(encoder->gif, true);
   const bool started =
       palette != nullptr && EGifPutScreenDesc(encoder->gif, kLayerWidth * scale,
@@ -138,6 +150,7 @@ std::unique_ptr<GifMovie> GifMovie::Begin(std::unique_ptr<Encoder> encoder, Desc
       EGifPutExtensionBlock(encoder->gif, sizeof kLoopForever, kLoopForever) == GIF_OK &&
       EGifPutExtensionTrailer(encoder->gif) == GIF_OK;
   if (!looped) {
+    ThrowIfOutOfMemory(encoder->gif->Error);
     return nullptr;
   }
   return std::unique_ptr<GifMovie>(new GifMovie(std::move(encoder), scale));
@@ -264,6 +277,7 @@ void GifMovie::Write(const Frame& frame) {
   }
   if (!written) {
     failed_ = true;
+    ThrowIfOutOfMemory(gif->Error);
     return;
   }
   canvas_ = frame.picture;

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <new>
 
 #include "pc/LayerGeometry.h"
 
@@ -22,8 +24,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Failures come back as a false result, so libpng's own messages are not printed.
-[[noreturn]] void Fail(png_structp png, png_const_charp /*message*/) {
+// Failures come back as a false result, so libpng's own messages are not
+// printed; one for want of memory (libpng's or zlib's) is marked, so that it
+// can be reported as running out of memory rather than as a broken file.
+[[noreturn]] void Fail(png_structp png, png_const_charp message) {
+  if (auto* outOfMemory = static_cast<bool*>(png_get_error_ptr(png));
+      outOfMemory != nullptr && message != nullptr &&
+      (std::strstr(message, "memory") != nullptr || std::strstr(message, "Memory") != nullptr)) {
+    *outOfMemory = true;
+  }
   png_longjmp(png, 1);
 }
 void IgnoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
@@ -38,12 +47,15 @@ void WriteBytes(png_structp png, png_bytep bytes, png_size_t count) {
 void FlushNothing(png_structp /*png*/) {}
 
 bool WritePng(DescriptorWriter& out, const uint8_t* pixels, int width, int height,
-              const png_color* palette) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+              const png_color* palette, bool& outOfMemory) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &outOfMemory, Fail, IgnoreWarning);
   if (png == nullptr) {
+    outOfMemory = true;
     return false;
   }
   png_infop info = png_create_info_struct(png);
+  outOfMemory = info == nullptr;
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -116,7 +128,12 @@ bool WriteIndexedPng(DescriptorWriter& out, std::span<const uint8_t> pixels, int
   for (std::size_t i = 0; i < palette.size(); ++i) {
     palette[i] = png_color{vga[i].r, vga[i].g, vga[i].b};
   }
-  return WritePng(out, pixels.data(), width, height, palette.data()) && out.Flush();
+  bool outOfMemory = false;
+  const bool written = WritePng(out, pixels.data(), width, height, palette.data(), outOfMemory);
+  if (outOfMemory) {
+    throw std::bad_alloc();  // back from libpng's jump: a C++ frame may throw
+  }
+  return written && out.Flush();
 }
 
 bool WriteLayerPng(DescriptorWriter& out, std::span<const uint8_t> layer) {

@@ -58,7 +58,11 @@ int SyncWhole(int fd, bool dataOnly, const WriteCalls& calls) {
   return result != 0 && errno == EINVAL ? 0 : result;
 }
 
-DescriptorWriter::DescriptorWriter(int fd, WriteCalls calls) : fd_(fd), calls_(calls) {}
+DescriptorWriter::DescriptorWriter(int fd, WriteCalls calls) : fd_(fd), calls_(calls) {
+  // Here rather than at the first write, which may be made from a C
+  // library's callback (libpng, giflib) that no exception may cross.
+  gathered_.reserve(kGathered);
+}
 
 bool DescriptorWriter::Write(const void* bytes, std::size_t count) {
   if (error_ != 0) {
@@ -72,9 +76,6 @@ bool DescriptorWriter::Write(const void* bytes, std::size_t count) {
     if (count >= kGathered) {
       return WriteOut(from, count);
     }
-  }
-  if (gathered_.capacity() < kGathered) {
-    gathered_.reserve(kGathered);
   }
   gathered_.insert(gathered_.end(), from, from + count);
   return true;

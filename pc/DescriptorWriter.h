@@ -30,6 +30,7 @@ WriteCalls SystemWriteCalls();
 
 class DescriptorWriter {
  public:
+  // Takes its memory here: a write never allocates.
   explicit DescriptorWriter(int fd, WriteCalls calls = SystemWriteCalls());
   DescriptorWriter(const DescriptorWriter&) = delete;
   DescriptorWriter& operator=(const DescriptorWriter&) = delete;

@@ -25,7 +25,11 @@ constexpr const char* kKeys =
     "While --play plays a session:\n"
     "  Space              pause, and play on\n"
     "  Right              one pass, paused\n"
-    "  Enter              take over: the session goes on live from here";
+    "  Enter              take over: the session goes on live from here\n"
+    "Exit codes: 0 after Esc; 1 a failed start-up, no display or a lost one, out of\n"
+    "memory; 2 a mistake on the command line, or an output or a session refused before\n"
+    "the run; 3 an output lost during it (a screenshot, a movie, --record or --state\n"
+    "could not be written, each said on stderr).";
 
 // What each option that takes a value needs, in the words of the mistake's line.
 struct ValueNeeded {

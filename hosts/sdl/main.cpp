@@ -2,7 +2,8 @@
 // arguments, as from the DOS prompt; the options are the window's. Ends with
 // Esc (or the window's close button, Ctrl+C, SIGTERM, SIGHUP, the window
 // destroyed from outside), exit code 0; when the display is lost, 1, as when
-// memory runs out (one line, the terminal back as it was). Between
+// memory runs out (one line, the terminal back as it was); 3 when an output
+// was lost during the run (record/LiveSession.h). Between
 // the passes the live session takes the window's screenshots and movies and
 // writes the recording (--record) and the final state (--state).
 

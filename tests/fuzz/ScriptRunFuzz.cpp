@@ -1,7 +1,8 @@
 // A script parsed and run on the shell, as fexos-replay runs it, with two
 // changes so that an input stays quick and harmless: the passes it asks for
 // are cut to a budget, and every file it names (the drive, the pictures, the
-// state, the console, the movies) is one in a scratch folder.
+// state, the console, the movies) is one in a scratch folder, which the
+// runner writes beneath.
 
 #include <algorithm>
 #include <cstddef>
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   script.setup.dataDir = scratch.Drive().string();
-  const auto runner = std::make_unique<fex::ReplayRunner>(script.setup);
+  const auto runner =
+      std::make_unique<fex::ReplayRunner>(script.setup, fex::OutputFolder::Beneath(scratch.Root()));
   std::ostringstream errors;
   int32_t passes = 0;
   int writes = 0;
@@ -50,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (++writes > kWriteBudget) {
           continue;
         }
-        command.text = (scratch.Root() / "out").string();
+        command.text = "out";
         break;
     }
     runner->Do(command, "fuzz", errors);

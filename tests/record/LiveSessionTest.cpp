@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -36,6 +37,7 @@
 #include "tests/support/DecodedGif.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
+#include "tests/support/MemoryLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Unprivileged.h"
 #include "tools/replay/ReplayRunner.h"
@@ -59,7 +61,8 @@ struct Input {
 // the start-up pause, then one at each pass's keyboard read.
 class ScriptedHost : public HeadlessHost {
  public:
-  explicit ScriptedHost(std::map<int, Input> inputs) : inputs_(std::move(inputs)) {}
+  explicit ScriptedHost(std::map<int, Input> inputs, MachineDescription machine = {})
+      : HeadlessHost(machine), inputs_(std::move(inputs)) {}
 
   void PollInput() override {
     const auto found = inputs_.find(polls_++);
@@ -100,7 +103,8 @@ class ScriptedHost : public HeadlessHost {
 };
 
 struct LivePc {
-  explicit LivePc(std::map<int, Input> inputs) : host(std::move(inputs)) {}
+  explicit LivePc(std::map<int, Input> inputs, MachineDescription machine = {})
+      : host(std::move(inputs), machine) {}
   ScriptedHost host;
   Kit kit{host};
   RecordingConsole console;
@@ -495,6 +499,65 @@ TEST_F(Recording, AFullDiskLeavesEveryFileWholeOrAsItWas) {
   }
 }
 
+// An earlier recording of the name is emptied only once the run has really
+// begun: a start-up that fails (here for want of a mouse, as one without a
+// window would) leaves it as it was. A new one holds the comment line alone.
+TEST_F(Recording, AnEarlierRecordingIsKeptUntilTheStartUpSucceeds) {
+  const std::string earlier = "# an earlier recording\ntime 1\npass 70\n";
+  MachineDescription noMouse;
+  noMouse.HasMouseDriver = false;
+  for (const bool startsUp : {false, true}) {
+    SCOPED_TRACE(startsUp ? "starts up" : "fails to start up");
+    std::ofstream(dir_ / "run.replay", std::ios::binary) << earlier;
+    std::map<int, Input> inputs;
+    inputs[2].keys = {std::string(kEscKey)};
+    auto pc =
+        std::make_unique<LivePc>(std::move(inputs), startsUp ? MachineDescription{} : noMouse);
+    std::string why;
+    const auto session = LiveSession::Create({dir_ / "run.replay", {}, dir_}, why);
+    ASSERT_NE(session, nullptr) << why;
+    session->Begin(pc->shell, log_);
+    EXPECT_EQ(FileText(dir_ / "run.replay"), earlier);
+    ASSERT_EQ(pc->shell.StartUp(), startsUp);
+    if (!startsUp) {
+      EXPECT_EQ(session->End(pc->shell.ExitCode()), 1);
+      EXPECT_EQ(FileText(dir_ / "run.replay"), earlier);
+      continue;
+    }
+    session->StartedUp();
+    while (pc->shell.RunPass()) {
+      session->AfterPass({});
+    }
+    session->AfterPass({});
+    EXPECT_EQ(session->End(pc->shell.ShutDown()), 0);
+    EXPECT_EQ(FileText(dir_ / "run.replay").rfind("# Recorded by fexos --record on ", 0), 0u);
+  }
+}
+
+// An output that cannot be written at the end is said, and the exit code says
+// it was lost (as fexos-replay's does), whatever the shell's own was.
+TEST_F(Recording, AnOutputLostAtTheEndIsTheExitCodes) {
+  fs::create_directory(dir_ / "gone");
+  std::map<int, Input> inputs;
+  inputs[2].keys = {std::string(kEscKey)};
+  auto pc = std::make_unique<LivePc>(std::move(inputs));
+  std::string why;
+  const auto session = LiveSession::Create({{}, dir_ / "gone" / "state.json", dir_}, why);
+  ASSERT_NE(session, nullptr) << why;
+  std::ostringstream log;
+  session->Begin(pc->shell, log);
+  ASSERT_TRUE(pc->shell.StartUp());
+  session->StartedUp();
+  while (pc->shell.RunPass()) {
+    session->AfterPass({});
+  }
+  session->AfterPass({});
+  fs::remove(dir_ / "gone");  // the folder went during the run
+  EXPECT_EQ(session->End(pc->shell.ShutDown()), kOutputLostExitCode);
+  EXPECT_EQ(log.str(), "fexos: cannot write " + (dir_ / "gone" / "state.json").string() +
+                           ": No such file or directory\n");
+}
+
 // A live movie is made beside its name and takes it only once it is whole,
 // so a run killed during it leaves no cut GIF under the name.
 TEST_F(Recording, AMovieTakesItsNameOnlyWhenWhole) {
@@ -525,6 +588,62 @@ TEST_F(Recording, AMovieTakesItsNameOnlyWhenWhole) {
   EXPECT_EQ(after[0].rfind("fexos-", 0), 0u) << after[0];
   EXPECT_TRUE(ReadGif(dir_ / after[0]).has_value());
 }
+
+// A movie begun as memory runs out (its file made, the movie not) leaves
+// nothing beside its name once the session has gone, as it goes when the
+// program ends out of memory. The limit is stepped through what starting a
+// movie takes, so that it runs out at each allocation in turn. (The
+// sanitizers' reservations do not fit under such a limit.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FEXOS_TEST_SANITIZED
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(FEXOS_TEST_SANITIZED)
+TEST_F(Recording, AMovieBegunAsMemoryRunsOutLeavesNothingBeside) {
+  constexpr int kOutOfMemory = 1;
+  constexpr int kStray = 2;
+  int outOfMemory = 0;
+  for (rlim_t more = 0; more <= 1024 * 1024; more += 16 * 1024) {
+    SCOPED_TRACE(more);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::map<int, Input> inputs;
+      inputs[3].keys = {std::string(kEscKey)};
+      auto pc = std::make_unique<LivePc>(std::move(inputs));
+      std::string why;
+      auto session = LiveSession::Create({{}, {}, dir_}, why);
+      std::ostringstream log;
+      session->Begin(pc->shell, log);
+      bool ranOut = !pc->shell.StartUp();
+      session->StartedUp();
+      try {
+        const testing::MemoryLimit limit(more);
+        session->AfterPass({LiveRequest::ToggleMovie});
+      } catch (const std::bad_alloc&) {
+        ranOut = true;
+      }
+      session.reset();
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        if (entry.path().filename().string().rfind(".fexos-", 0) == 0) {
+          _exit(kStray);
+        }
+      }
+      _exit(ranOut ? kOutOfMemory : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_NE(WEXITSTATUS(status), kStray);
+    outOfMemory += WEXITSTATUS(status) == kOutOfMemory ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      fs::remove(entry.path());  // a movie that was made
+    }
+  }
+  EXPECT_GT(outOfMemory, 0);
+}
+#endif
 
 // Screenshots that cannot be written (no file may grow past 0 bytes) leave
 // nothing under the names they claimed.

@@ -159,6 +159,30 @@ TEST_F(Recorder, AnEarlierFileOfTheNameIsKeptUntilTheRunBegins) {
   }
 }
 
+// A new file whose first line cannot be written (here no file may grow past
+// 0 bytes) is no recording: it goes again. An earlier one waits untouched.
+TEST_F(Recorder, AFirstWriteThatFailsLeavesNoFileBehind) {
+  const std::string earlier = "# an earlier recording\npass\n";
+  for (const bool there : {false, true}) {
+    SCOPED_TRACE(there ? "an earlier file" : "no file");
+    if (there) {
+      std::ofstream(file_, std::ios::binary) << earlier;
+    }
+    std::string why;
+    {
+      const testing::FileSizeLimit none(0);
+      const auto recorder = ScriptRecorder::Create(file_, "made by a test", why);
+      EXPECT_EQ(recorder == nullptr, !there);
+    }
+    if (there) {
+      EXPECT_EQ(FileText(file_), earlier);
+    } else {
+      EXPECT_EQ(why, "File too large");
+      EXPECT_FALSE(fs::exists(file_));
+    }
+  }
+}
+
 TEST_F(Recorder, RefusesAFileItCannotWrite) {
   std::string why;
   EXPECT_EQ(ScriptRecorder::Create(file_.parent_path() / "no-such-folder" / "r.replay", "x", why),

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "formats/IndexedPng.h"
+#include "pc/DataFolder.h"
 #include "tests/support/DecodedGif.h"
 #include "tools/replay/ReplayRunner.h"
 
@@ -373,6 +374,111 @@ TEST_F(Replay, ReportsAMovieItCannotWriteAtItsLine) {
   EXPECT_TRUE(fs::exists(File("seen.png")));
 }
 
+// A received script writes only beneath the folder the replay writes into:
+// each name is taken there, and one that leads out of it, by its own words or
+// through a link on the way, is refused at its line before anything runs,
+// whatever writes it; with --trust-script the same name is written.
+TEST_F(Replay, WritesOnlyBeneathItsFolderUnlessTheScriptIsTrusted) {
+  const fs::path out = File("out");
+  fs::create_directories(out / "sub");
+  fs::create_directory_symlink(dir_, out / "away");           // leads out
+  fs::create_directory_symlink("../..", out / "sub" / "up");  // so does this, by ".."
+  fs::create_directory_symlink("sub", out / "inside");        // stays inside
+  fs::create_symlink("/etc/passwd", out / "passwd");
+  const std::vector<std::string> beneath{"a.png", "sub/b.png", "./c.png", "sub/../d.png",
+                                         "inside/e.png"};
+  const std::vector<std::string> outside{
+      out.string() + "/f.png",  // absolute, even when it names the folder itself
+      "../g.png",
+      "sub/../../h.png",
+      "away/i.png",
+      "sub/up/j.png",
+      "/etc/passwd-k"};
+  const std::vector<std::string> commands{"shot", "layer 3", "state", "console", "movie"};
+  const auto run = [this, &out](const std::string& script, bool trusted) {
+    errors_.str("");
+    return RunReplayScript(script, "test.replay", errors_, {out, trusted});
+  };
+  for (const std::string& command : commands) {
+    for (const std::string& name : beneath) {
+      SCOPED_TRACE(command + " " + name);
+      EXPECT_EQ(run("pass\n" + command + " " + name + "\npass\n", false), 0) << errors_.str();
+      const fs::path written = out / name;
+      EXPECT_TRUE(fs::is_regular_file(written));
+      fs::remove(written);
+    }
+    for (const std::string& name : outside) {
+      SCOPED_TRACE(command + " " + name);
+      // A line before it would have written a file: nothing ran.
+      EXPECT_EQ(run("pass\nshot first.png\n" + command + " " + name + "\npass\n", false),
+                kReplayBadScript);
+      EXPECT_EQ(errors_.str(), "test.replay:3: cannot write " + name +
+                                   ": it is outside the folder the files are written into "
+                                   "(--trust-script lets the script write there)\n");
+      EXPECT_FALSE(fs::exists(out / "first.png"));
+    }
+  }
+  // Nothing was written outside, nor beside the link's target.
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})), 1u);
+  EXPECT_EQ(fs::read_symlink(out / "passwd"), "/etc/passwd");
+  // The link at the name itself is never followed, trusted or not.
+  EXPECT_EQ(run("pass\nshot passwd\n", false), kReplayWriteFailed);
+  EXPECT_EQ(errors_.str(), "test.replay:2: cannot write passwd: it is not a regular file\n");
+
+  // Trusted, the names outside are written where they say.
+  EXPECT_EQ(run("pass\nshot ../g.png\nstate away/i.json\n", true), 0) << errors_.str();
+  EXPECT_TRUE(ReadIndexedPng(File("g.png")).has_value());
+  EXPECT_TRUE(json::accept(ReadFile(File("i.json"))));
+}
+
+TEST_F(Replay, TakesADriveOfTheScriptsOwnOnlyWhenTrusted) {
+  const std::string drive = ShippedDriveD().value().string();
+  const std::string script = "data " + drive + "\npass\nstate " + File("s.json").string() + "\n";
+  errors_.str("");
+  EXPECT_EQ(RunReplayScript(script, "test.replay", errors_, {dir_, false}), kReplayBadScript);
+  // Said with the line that names a file outside too, in the order of the lines.
+  EXPECT_EQ(errors_.str(),
+            "test.replay:1: `data DIR` is taken only with --trust-script\n"
+            "test.replay:3: cannot write " +
+                File("s.json").string() +
+                ": it is outside the folder the files are written into (--trust-script lets "
+                "the script write there)\n");
+  EXPECT_FALSE(fs::exists(File("s.json")));
+  errors_.str("");
+  EXPECT_EQ(RunReplayScript(script, "test.replay", errors_, {dir_, true}), 0) << errors_.str();
+  EXPECT_EQ(State("s.json")["ProgramCount"], 2);
+}
+
+// The program: --out names the folder, and relative names go beneath it
+// wherever the program runs; a folder that is not there is said at once.
+TEST_F(Replay, TheProgramWritesBeneathTheFolderOutNames) {
+  const fs::path script = File("run.replay");
+  std::ofstream(script) << "pass\nshot seen.png\n";
+  fs::create_directory(File("pictures"));
+  const struct {
+    std::string options;
+    int exitCode;
+    std::string said;
+  } cases[] = {
+      {"--out " + File("pictures").string(), 0, ""},
+      {"--out " + File("none").string(), kReplayBadScript,
+       "fexos-replay: --out " + File("none").string() + ": No such file or directory\n"},
+      {"--out " + script.string(), kReplayBadScript,
+       "fexos-replay: --out " + script.string() + ": it is not a folder\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    const std::string command = "cd / && " + std::string(FEXOS_REPLAY) + " " + c.options + " " +
+                                script.string() + " 2>" + File("stderr.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exitCode);
+    EXPECT_EQ(ReadFile(File("stderr.txt")), c.said);
+  }
+  EXPECT_TRUE(ReadIndexedPng(File("pictures/seen.png")).has_value());
+  EXPECT_FALSE(fs::exists("/seen.png"));
+}
+
 TEST_F(Replay, RefusesAScriptItDoesNotUnderstandBeforeRunningIt) {
   EXPECT_EQ(Run("shot @early.png\npass\nwiggle\nlayer 40 @x.png\n"), kReplayBadScript);
   EXPECT_FALSE(fs::exists(File("early.png")));
@@ -644,6 +750,46 @@ TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
                 json::accept(ReadFile(File("state.json"))));
     EXPECT_TRUE(ReadFile(File("seen.png")) == "old" || ReadIndexedPng(File("seen.png")));
     EXPECT_TRUE(ReadFile(File("m.gif")) == "old" || ReadGif(File("m.gif")));
+  }
+  EXPECT_GT(outOfMemory, 0);
+}
+
+// Near the limit where the program can just load, in steps finer than the
+// test above: the pictures are 64,000 bytes each, and one on the stack is a
+// SIGSEGV there, since the stack cannot grow under the limit; a movie begun
+// as memory runs out leaves nothing beside its name.
+TEST_F(Replay, TheProgramJustOutOfMemoryNeverCrashesNorLeavesAFileBeside) {
+  std::ofstream(File("one.replay")) << "pass 5\nshot only.png\n";
+  std::ofstream(File("movie.replay")) << "pass 5\nmovie m.gif\npass 50\nmovie end\n";
+  int outOfMemory = 0;
+  for (int kilobytes = 8000; kilobytes <= 12000; kilobytes += 40) {
+    for (const char* script : {"one.replay", "movie.replay"}) {
+      SCOPED_TRACE(std::string(script) + " at " + std::to_string(kilobytes) + " KB");
+      const std::string command = "cd " + dir_.string() +
+                                  " && prlimit --as=" + std::to_string(kilobytes * 1024) + " " +
+                                  FEXOS_REPLAY + " " + script + " 2>stderr.txt";
+      const int status = std::system(command.c_str());
+      ASSERT_TRUE(WIFEXITED(status));
+      const int exitCode = WEXITSTATUS(status);
+      if (exitCode == 127) {
+        continue;  // too little even to load the program's libraries
+      }
+      // WIFEXITED of system()'s shell: the program's own death by a signal is 128 + it.
+      ASSERT_LT(exitCode, 128) << "ended by signal " << exitCode - 128;
+      if (exitCode == 1) {
+        ++outOfMemory;
+        EXPECT_EQ(ReadFile(File("stderr.txt")), "fexos-replay: out of memory\n");
+      } else {
+        EXPECT_EQ(exitCode, 0) << ReadFile(File("stderr.txt"));
+      }
+      for (const auto& entry : fs::directory_iterator(dir_)) {
+        EXPECT_NE(entry.path().filename().string().rfind(".fexos-", 0), 0u) << entry.path();
+      }
+      EXPECT_TRUE(!fs::exists(File("only.png")) || ReadIndexedPng(File("only.png")));
+      EXPECT_TRUE(!fs::exists(File("m.gif")) || ReadGif(File("m.gif")));
+      fs::remove(File("only.png"));
+      fs::remove(File("m.gif"));
+    }
   }
   EXPECT_GT(outOfMemory, 0);
 }
