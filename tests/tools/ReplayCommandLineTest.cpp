@@ -56,18 +56,27 @@ TEST(ReplayCommandLine, HelpAndVersionPrintOnStandardOutputAndEnd) {
   }
 }
 
-TEST(ReplayCommandLine, TakesOneScriptOfAnyName) {
+TEST(ReplayCommandLine, TakesOneScriptOfAnyNameAndTheOptions) {
   const struct {
     std::initializer_list<const char*> arguments;
     const char* script;
+    const char* out;
+    bool trustScript;
   } cases[] = {
-      {{"a.replay"}, "a.replay"},         {{"/dev/fd/63"}, "/dev/fd/63"}, {{"-"}, "-"},
-      {{"--", "--version"}, "--version"}, {{"--", "-h"}, "-h"},
+      {{"a.replay"}, "a.replay", ".", false},
+      {{"/dev/fd/63"}, "/dev/fd/63", ".", false},
+      {{"-"}, "-", ".", false},
+      {{"--", "--version"}, "--version", ".", false},
+      {{"--", "-h"}, "-h", ".", false},
+      {{"--out", "pictures", "a.replay"}, "a.replay", "pictures", false},
+      {{"a.replay", "--out=/tmp", "--trust-script"}, "a.replay", "/tmp", true},
   };
   for (const auto& c : cases) {
     const Outcome o = Read(c.arguments);
     EXPECT_TRUE(o.verdict.run) << o.err;
     EXPECT_EQ(o.line.script, c.script);
+    EXPECT_EQ(o.line.out, c.out) << c.script;
+    EXPECT_EQ(o.line.trustScript, c.trustScript) << c.script;
     EXPECT_EQ(o.out, "");
     EXPECT_EQ(o.err, "");
   }
@@ -83,6 +92,9 @@ TEST(ReplayCommandLine, AMistakeIsOneLineNamingItThenTheUsageAndExitCode2) {
       {{"a.replay", "-x"}, "fexos-replay: unknown option -x"},
       {{"a.replay", "b.replay"}, "fexos-replay: one SCRIPT only, not also b.replay"},
       {{"a.replay", "b\x1b"}, "fexos-replay: one SCRIPT only, not also b\\x1b"},
+      {{"a.replay", "--out"}, "fexos-replay: --out needs a folder"},
+      {{"--out", "", "a.replay"}, "fexos-replay: --out needs a folder"},
+      {{"--out", "d", "--out", "e", "a.replay"}, "fexos-replay: --out is given more than once"},
   };
   for (const auto& c : cases) {
     const Outcome o = Read(c.arguments);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/PrintableText.h"
@@ -38,10 +39,23 @@ std::string PlainWords(const CLI::ParseError& error, const CLI::App& app) {
   if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr && !app.remaining().empty()) {
     return NotTaken(app.remaining());
   }
+  const std::string_view what = error.what();
+  for (const CLI::Option* option : app.get_options()) {
+    const std::string name = option->get_name();
+    if (what.rfind(name + ":", 0) != 0) {
+      continue;
+    }
+    if (option->count() > 1) {
+      return name + " is given more than once";
+    }
+    if (option->results().empty() || option->results().front().empty()) {
+      return name + " needs a folder";  // --out, the one option with a value
+    }
+  }
   if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
     return "no SCRIPT given";
   }
-  return PrintableText(error.what());
+  return PrintableText(what);
 }
 
 }  // namespace
@@ -57,7 +71,12 @@ ReplayCommandLineVerdict ReadReplayCommandLine(std::span<const char* const> argv
   app.add_option("SCRIPT", into.script, "mouse, key and pass commands, and the files to write")
       ->required()
       ->option_text(" ");
+  // `--out ""` names no folder, as `--out=` does not.
+  const CLI::Validator kFolderName(
+      [](const std::string& name) { return name.empty() ? std::string("no folder name") : ""; },
+      "DIR");
   app.add_option("--out", into.out, "write the script's files beneath DIR, not the working folder")
+      ->check(kFolderName)
       ->option_text("DIR");
   app.add_flag(kTrustScriptOption, into.trustScript,
                "let the script write anywhere and name a drive D: of its own");
