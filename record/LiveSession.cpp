@@ -8,12 +8,12 @@
 #include <ostream>
 #include <system_error>
 
+#include "engine/MadeBy.h"
 #include "formats/FileReplace.h"
 #include "formats/IndexedPng.h"
 #include "formats/StateJson.h"
 #include "pc/LayerGeometry.h"
 #include "record/PictureNames.h"
-#include "script/Session.h"
 
 namespace fex {
 
@@ -29,15 +29,6 @@ std::tm LocalNow() {
   return local;
 }
 
-std::string MadeBy() {
-  const std::tm local = LocalNow();
-  char when[64];
-  std::strftime(when, sizeof when, "%Y-%m-%d at %H:%M:%S", &local);
-  return std::string("Recorded by fexos --record on ")
-      .append(when)
-      .append("; fexos-replay runs it again.");
-}
-
 // Why the final state could not be written at the end, found at the start:
 // what is at the name, and whether a file can be made beside it.
 std::string CannotWriteState(const std::filesystem::path& file) {
@@ -47,7 +38,8 @@ std::string CannotWriteState(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<LiveSession> LiveSession::Create(const LiveOptions& options, std::string& why) {
+std::unique_ptr<LiveSession> LiveSession::Create(const LiveOptions& options, std::ostream& log,
+                                                 std::string& why) {
   std::unique_ptr<ScriptRecorder> recorder;
   // The recording ends with a `state` line naming the file, which the replay
   // would refuse or cut short: refused before the recording is begun.
@@ -70,130 +62,73 @@ std::unique_ptr<LiveSession> LiveSession::Create(const LiveOptions& options, std
     }
   }
   if (!options.record.empty()) {
-    recorder = ScriptRecorder::Create(options.record, MadeBy(), why);
+    recorder = ScriptRecorder::Create(options.record, MadeBy("fexos --record"), why);
     if (!recorder) {
       why = "cannot write " + options.record.string() + ": " + why;
       return nullptr;
     }
   }
-  return std::unique_ptr<LiveSession>(new LiveSession(options, std::move(recorder)));
+  return std::unique_ptr<LiveSession>(new LiveSession(options, log, std::move(recorder)));
 }
 
-LiveSession::LiveSession(LiveOptions options, std::unique_ptr<ScriptRecorder> recorder)
-    : options_(std::move(options)), recorder_(std::move(recorder)) {}
+LiveSession::LiveSession(LiveOptions options, std::ostream& log,
+                         std::unique_ptr<ScriptRecorder> recorder)
+    : options_(std::move(options)), log_(log), recorder_(std::move(recorder)) {}
 
 LiveSession::~LiveSession() = default;
 
-int LiveSession::Run(Shell& shell, const std::function<std::vector<LiveRequest>()>& takeRequests,
-                     std::ostream& log, const std::function<void()>& beforeStartUp,
-                     const std::function<void()>& beforePass) {
-  Begin(shell, log);
-  if (beforeStartUp) {
-    beforeStartUp();
-  }
-  if (!shell.StartUp()) {
-    return End(shell.ExitCode());
-  }
-  StartedUp();
-  bool goOn = true;
-  while (goOn) {
-    if (beforePass) {
-      beforePass();
-    }
-    goOn = shell.RunPass();
-    AfterPass(takeRequests());
-  }
-  return End(shell.ShutDown());
-}
-
-void LiveSession::Begin(Shell& shell, std::ostream& log) {
-  shell_ = &shell;
-  log_ = &log;
-  if (recorder_) {
-    for (const std::string& line : MachineLines(machine_)) {
-      recorder_->Line(line);
-    }
-  }
-  PassInputLog::Begin(shell.system().platform.host);
-}
-
-void LiveSession::StartedUp() {
-  if (recorder_) {
-    // The run has really begun (the window is made): only now may an earlier
-    // recording of the name be emptied, not for a run that never showed.
-    recorder_->Begin();
-    recorder_->StartedUp(shell_->system().random.LastSeed());
-  }
-}
-
-void LiveSession::AfterPass(const std::vector<LiveRequest>& requests) {
+void LiveSession::AfterPass(Engine& engine) {
   if (movie_) {
-    movie_->AddPass(Seen(true));
+    movie_->AddPass(engine.Seen(true));
   }
-  RecordPass();
-  DoRequests(requests);
   if (Clock::now() - lastFlush_ >= kFlushInterval) {
-    Flush();
+    Flush(engine);
   }
 }
 
-void LiveSession::DoRequests(const std::vector<LiveRequest>& requests) {
-  for (const LiveRequest request : requests) {
-    switch (request) {
-      case LiveRequest::Screenshot:
-      case LiveRequest::ScreenshotNoPointer:
-        Screenshot(request == LiveRequest::Screenshot);
-        break;
-      case LiveRequest::ToggleMovie:
-        if (movie_) {
-          EndMovie();
-        } else {
-          StartMovie();
-        }
-        break;
-    }
+void LiveSession::Do(PictureRequest request, Engine& engine) {
+  switch (request) {
+    case PictureRequest::Screenshot:
+    case PictureRequest::ScreenshotNoPointer:
+      Screenshot(engine, request == PictureRequest::Screenshot);
+      break;
+    case PictureRequest::ToggleMovie:
+      if (movie_) {
+        EndMovie(engine);
+      } else {
+        StartMovie(engine);
+      }
+      break;
   }
 }
 
-int LiveSession::End(int exitCode) {
-  EndMovie();
+void LiveSession::End(Engine& engine) {
+  EndMovie(engine);
   if (!options_.state.empty()) {
     // After shutdown, as a replay's `state` after the Esc sees it; beside,
     // then renamed, so a write that fails leaves the old file as it was.
-    const std::string text = StateJson(shell_->system()).dump(2) + "\n";
+    const std::string text = StateJson(engine.system()).dump(2) + "\n";
     const std::string why = WriteBeside(OutputFolder::Anywhere(), options_.state, true,
                                         [&text](DescriptorWriter& out) { return out.Write(text); });
     if (why.empty()) {
-      Record("state " + options_.state.string());
+      engine.RecordLine("state " + options_.state.string());
     } else {
       Lost("fexos: cannot write " + options_.state.string() + ": " + why);
     }
   }
-  Flush();
-  if (recorder_ && !recorder_->Close()) {
-    Lost("fexos: cannot write " + options_.record.string() + ": " + recorder_->Why());
+  Flush(engine);
+  if (std::string why; !engine.CloseRecording(why)) {
+    Lost("fexos: cannot write " + options_.record.string() + ": " + why);
   }
-  recorder_.reset();
-  return outputLost_ ? kOutputLostExitCode : exitCode;
 }
 
-void LiveSession::RecordPass() {
-  Host& host = shell_->system().platform.host;
-  if (!recorder_) {
-    host.Keys().TakeEntries();
-    return;
-  }
-  const PassInput input = passInput_.AfterPass(host);
-  recorder_->Pass(input.x, input.y, input.leftDown, input.keyTexts);
-}
-
-void LiveSession::Screenshot(bool withPointer) {
+void LiveSession::Screenshot(Engine& engine, bool withPointer) {
   std::string why;
   const std::filesystem::path file = FreePictureName(options_.pictures, LocalNow(), "png", why);
   if (!file.empty()) {
-    const Picture& seen = Seen(withPointer);
+    const Engine::PictureView seen = engine.Seen(withPointer);
     why = WriteBeside(OutputFolder::Anywhere(), file, false,
-                      [&seen](DescriptorWriter& out) { return WriteLayerPng(out, seen); });
+                      [seen](DescriptorWriter& out) { return WriteLayerPng(out, seen); });
   }
   if (!why.empty()) {
     Lost("fexos: cannot write a screenshot" + (file.empty() ? "" : " to " + file.string()) + ": " +
@@ -201,10 +136,10 @@ void LiveSession::Screenshot(bool withPointer) {
     return;
   }
   Say("fexos: screenshot written to " + file.string());
-  Record("shot " + file.string() + (withPointer ? "" : " nopointer"));
+  engine.RecordLine("shot " + file.string() + (withPointer ? "" : " nopointer"));
 }
 
-void LiveSession::StartMovie() {
+void LiveSession::StartMovie(Engine& engine) {
   // Made in a file beside the name, which it takes only when whole.
   std::string why;
   movieFile_ = FreePictureName(options_.pictures, LocalNow(), "gif", why);
@@ -226,17 +161,17 @@ void LiveSession::StartMovie() {
     return;
   }
   Say("fexos: making a movie of the window in " + movieFile_.string() + " (Shift+F12 ends it)");
-  Record("movie " + movieFile_.string());
+  engine.RecordLine("movie " + movieFile_.string());
 }
 
-void LiveSession::EndMovie() {
+void LiveSession::EndMovie(Engine& engine) {
   if (!movie_) {
     return;
   }
   const bool closed = movie_->Close();
   const int error = movieBeside_.Writer().Error();
   movie_.reset();
-  Record("movie end");
+  engine.RecordLine("movie end");
   std::string why;
   if (closed) {
     why = movieBeside_.PutInPlace();
@@ -251,21 +186,10 @@ void LiveSession::EndMovie() {
   }
 }
 
-void LiveSession::Record(const std::string& line) {
-  if (recorder_) {
-    recorder_->Line(line);
-  }
-}
-
-void LiveSession::Flush() {
+void LiveSession::Flush(Engine& engine) {
   lastFlush_ = Clock::now();
-  if (recorder_ && !recorder_->Flush() && !recorder_->Why().empty()) {
-    Lost("fexos: the recording stopped: cannot write " + options_.record.string() + ": " +
-         recorder_->Why() +
-         (recorder_->CutBack() ? "; it is cut back to its last whole pass, pass " +
-                                     std::to_string(recorder_->PassesWritten())
-                               : "; it could not be cut back to its last whole pass"));
-    recorder_.reset();
+  if (std::string why; !engine.FlushRecording(why)) {
+    Lost("fexos: the recording stopped: cannot write " + options_.record.string() + ": " + why);
   }
 }
 
@@ -275,19 +199,8 @@ void LiveSession::Lost(const std::string& line) {
 }
 
 void LiveSession::Say(const std::string& line) {
-  *log_ << line << '\n' << std::flush;
+  log_ << line << '\n' << std::flush;
   said_.push_back(line);
-}
-
-const LiveSession::Picture& LiveSession::Seen(bool withPointer) {
-  const std::span<const uint8_t> screen = shell_->system().platform.kit.LayerPixels(kScreenLayer);
-  const std::span<const uint8_t, kLayerBytes> whole(screen.data(), kLayerBytes);
-  if (withPointer) {
-    shell_->system().platform.host.Mouse().Composite(whole, seen_);
-  } else {
-    std::copy(whole.begin(), whole.end(), seen_.begin());
-  }
-  return seen_;
 }
 
 }  // namespace fex

@@ -4,6 +4,13 @@
 
 namespace fex {
 
+void PassInputLog::Resume(Host& host, uint64_t passes) {
+  host.Keys().TakeEntries();
+  host.Keys().LogEntries();
+  keys_.clear();
+  passes_ = passes;
+}
+
 PassInput PassInputLog::AfterPass(Host& host) {
   ++passes_;
   std::vector<Keyboard::Entry> entered = host.Keys().TakeEntries();

@@ -27,6 +27,9 @@ class PassInputLog {
   static void Begin(Host& host) { host.Keys().LogEntries(); }
   // After each pass.
   PassInput AfterPass(Host& host);
+  // From here on, after passes the log did not see (a session played, a
+  // seek): the keyboard's keys so far are left out, passes have run.
+  void Resume(Host& host, uint64_t passes);
 
  private:
   uint64_t passes_ = 0;

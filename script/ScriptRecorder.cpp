@@ -139,6 +139,12 @@ void ScriptRecorder::Line(std::string_view line) {
   text_.append(line).append("\n");
 }
 
+void ScriptRecorder::Resume(bool leftDown) {
+  EndRun();
+  pointer_.reset();
+  leftDown_ = leftDown;
+}
+
 void ScriptRecorder::EndRun() {
   if (run_ == 1) {
     text_.append("pass\n");

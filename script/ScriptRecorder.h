@@ -59,6 +59,10 @@ class ScriptRecorder {
   void Pass(int x, int y, bool leftDown, const std::vector<std::string>& keyTexts);
   // A line of the script's own after the passes so far.
   void Line(std::string_view line);
+  // After lines of input written by Line (a session played up to here): the
+  // pointer is unknown, so the next pass says it, and the button is as they
+  // left it.
+  void Resume(bool leftDown);
 
   // Writes what was recorded up to the last pass. False once a write failed
   // (why says why); the file is cut back to what the flush before wrote, and

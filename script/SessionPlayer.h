@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "pc/Host.h"
 #include "script/ScriptInput.h"
@@ -16,8 +18,9 @@ namespace fex {
 
 class SessionPlayer {
  public:
-  // session must outlive the player.
-  explicit SessionPlayer(const Session& session) : session_(session) {}
+  // session must outlive the player. A player is a value: a copy goes on
+  // from where the original stood.
+  explicit SessionPlayer(const Session& session) : session_(&session) {}
 
   // Before start-up: the input before the first pass.
   void BeforeStartUp(Host& host);
@@ -25,14 +28,18 @@ class SessionPlayer {
   bool BeforePass(Host& host);
 
   int64_t Played() const { return played_; }
-  int64_t Passes() const { return session_.passes; }
-  bool AtEnd() const { return played_ >= session_.passes; }
+  int64_t Passes() const { return session_->passes; }
+  bool AtEnd() const { return played_ >= session_->passes; }
+  // The session's input fed so far as script lines, its last `pass` cut to
+  // the passes played: what a replay takes to stand where the player stands.
+  // leftDown: whether the button is held down at their end.
+  std::vector<std::string> FedLines(bool& leftDown) const;
 
  private:
   // Takes the input up to the next pass with passes left in it.
   void TakeUpToPass(Host& host);
 
-  const Session& session_;
+  const Session* session_;
   ScriptInput input_;
   std::size_t next_ = 0;   // where the next command of session_.input begins
   ReplayCommand command_;  // the command taken last, its key text's room kept

@@ -9,7 +9,8 @@
 namespace fex {
 
 // The shell: start-up, the main loop one pass at a time, and shutdown.
-// fexos calls Run(); tests and fexos-replay drive the steps themselves.
+// The engine (engine/) drives the steps for every program; tests drive them
+// themselves.
 class Shell {
  public:
   explicit Shell(Platform& platform) : system_(platform) {}
@@ -22,8 +23,6 @@ class Shell {
   bool RunPass();
   // Shutdown after the loop ended; returns the process's exit code.
   int ShutDown();
-  // All of it: StartUp, passes until Esc, ShutDown.
-  int Run();
 
   int ExitCode() const { return exitCode_; }
   // The passes run since start-up (RunPass calls).

@@ -132,13 +132,4 @@ int Shell::ShutDown() {
   return exitCode_;
 }
 
-int Shell::Run() {
-  if (!StartUp()) {
-    return ExitCode();
-  }
-  while (RunPass()) {
-  }
-  return ShutDown();
-}
-
 }  // namespace fex

@@ -28,6 +28,8 @@
 
 #include <SDL.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -50,6 +52,7 @@
 #include "pc/DescriptorLimit.h"
 #include "pc/DisplayClock.h"
 #include "pc/Keyboard.h"
+#include "pc/LocalTime.h"
 #include "pc/Palette.h"
 #include "pc/ShownFrame.h"
 
@@ -86,6 +89,19 @@ void SetIcon(SDL_Window* window) {
 }
 
 // Why no display could be opened, in one line, with the way out.
+// Whether the process could take the address space that loading the video
+// driver's libraries takes: SDL loads them when it connects, and a load that
+// runs out fails the connection as no server does.
+bool RoomToConnect() {
+  constexpr std::size_t kDriverBytes = std::size_t{4} << 20;
+  void* room = ::mmap(nullptr, kDriverBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (room == MAP_FAILED) {
+    return false;
+  }
+  ::munmap(room, kDriverBytes);
+  return true;
+}
+
 std::string NoDisplayLine() {
   std::string cause;
   const char* display = std::getenv("DISPLAY");
@@ -101,6 +117,9 @@ std::string NoDisplayLine() {
     constexpr int kDescriptorsToConnect = 8;
     if (FreeDescriptors(kDescriptorsToConnect) < kDescriptorsToConnect) {
       return "fexos: no display: " + cause + ": " + TooFewDescriptors("connect");
+    }
+    if (!RoomToConnect()) {
+      return "fexos: no display: " + cause + ": out of memory";
     }
   }
   return "fexos: no display: " + cause + "; fexos-replay runs without one";
@@ -136,6 +155,8 @@ struct SdlHost::Impl final : WindowInput::Window {
   void Destroyed() override;
   void ShownAgain() override;
   void TakeKey(WindowKey key) override;
+  void TakePlayerKey(std::string name) override { playerKeys.push_back(std::move(name)); }
+  void CloseAsked() override { host.RequestStop(); }
   void LayOutSurface(SDL_Surface* windowSurface);
   void ShowIfChanged();
 
@@ -151,6 +172,8 @@ struct SdlHost::Impl final : WindowInput::Window {
   bool gone = false;
   std::string windowProblem;
   DisplayClock displayClock{Now()};
+  int speed = 1;
+  bool quiet = false;
 
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's; SDL owns it
@@ -165,6 +188,11 @@ struct SdlHost::Impl final : WindowInput::Window {
   const uint8_t* screen = nullptr;
   LayerRect screenChanged{};  // the screen's bytes written since the last Update
   std::vector<Request> requests;
+  std::vector<std::string> playerKeys;
+
+  // The host's clock as the display clock runs at the speed, and back.
+  DisplayClock::Time Paced(DisplayClock::Time time) const { return time * std::max(speed, 1); }
+  DisplayClock::Time Unpaced(DisplayClock::Time paced) const { return paced / std::max(speed, 1); }
 };
 
 bool SdlHost::Impl::Connect() {
@@ -252,7 +280,10 @@ void SdlHost::Impl::Close() {
 }
 
 void SdlHost::Impl::Pace() {
-  std::this_thread::sleep_until(Clock::time_point(displayClock.PassBegins(Now())));
+  if (speed == 0) {
+    return;
+  }
+  std::this_thread::sleep_until(Clock::time_point(Unpaced(displayClock.PassBegins(Paced(Now())))));
 }
 
 void SdlHost::Impl::Poll() {
@@ -311,12 +342,6 @@ void SdlHost::Impl::ShownAgain() {
 }
 
 void SdlHost::Impl::TakeKey(WindowKey key) {
-  if (key == WindowKey::Pause || key == WindowKey::OnePass || key == WindowKey::TakeOver) {
-    requests.push_back(key == WindowKey::Pause     ? Request::Pause
-                       : key == WindowKey::OnePass ? Request::OnePass
-                                                   : Request::TakeOver);
-    return;
-  }
   if (key == WindowKey::Screenshot || key == WindowKey::Movie) {
     // Taken after the pass, by the program around the shell; the picture as
     // shown has the pointer only where the window draws it.
@@ -409,10 +434,16 @@ SdlHost::SdlHost(WindowOptions options)
 SdlHost::~SdlHost() = default;
 
 std::string SdlHost::ConnectDisplay() {
-  return impl_->Connect() ? std::string() : NoDisplayLine();
+  if (impl_->Connect()) {
+    return {};
+  }
+  return NoDisplayLine();
 }
 
 void SdlHost::PollInput() {
+  if (impl_->quiet) {
+    return;
+  }
   impl_->Pace();
   impl_->Poll();
 }
@@ -467,21 +498,38 @@ void SdlHost::SetShellInput(bool on) {
   impl_->input.SetShellInput(on);
 }
 
-void SdlHost::WaitForRequest() {
-  while (impl_->requests.empty() && !StopRequested()) {
-    impl_->Pace();
-    impl_->Poll();
+std::vector<std::string> SdlHost::TakePlayerKeys() {
+  return std::exchange(impl_->playerKeys, {});
+}
+
+void SdlHost::SetSpeed(int speed) {
+  if (speed != impl_->speed) {
+    impl_->speed = speed;
+    // A clock of its own from now, so that no pass waits for the old pace.
+    impl_->displayClock = DisplayClock(impl_->Paced(Now()));
   }
 }
 
-int32_t SdlHost::SecondsSinceMidnight() {
-  if (fixedTime_) {
-    return *fixedTime_;
+void SdlHost::SetQuiet(bool quiet) {
+  impl_->quiet = quiet;
+}
+
+void SdlHost::ShowNow() {
+  if (impl_->screen != nullptr) {
+    impl_->screenChanged = LayerRect::Whole();
+    impl_->frame.Forget();
+    impl_->ShowIfChanged();
   }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
+void SdlHost::Idle() {
+  // A retrace's time, whatever the session's speed.
+  std::this_thread::sleep_for(DisplayClock::kRetracePeriod);
+  impl_->Poll();
+}
+
+int32_t SdlHost::SecondsSinceMidnight() {
+  return fixedTime_ ? *fixedTime_ : LocalSecondsSinceMidnight();
 }
 
 }  // namespace fex

@@ -44,20 +44,27 @@ class SdlHost : public Host {
 
   // The window's keys for pictures: F12 (or PrintScreen) asks for a
   // screenshot of the picture as shown, Shift+F12 starts or ends a movie.
-  // While a session plays, Space, Right and Enter are the player's: pause
-  // (and play on), one pass, take over.
-  enum class Request { Screenshot, ScreenshotNoPointer, ToggleMovie, Pause, OnePass, TakeOver };
+  enum class Request { Screenshot, ScreenshotNoPointer, ToggleMovie };
   // What was asked since the last call, in order.
   std::vector<Request> TakeRequests();
+  // The keys pressed while a session plays, by name (SdlKeys.h), in order.
+  std::vector<std::string> TakePlayerKeys();
 
   // A session played in the window: the machine and the time of day its
   // script sets up, and the host's keys and pointer kept from the shell
   // while it plays.
   void PlaySession(MachineDescription machine, int32_t secondsSinceMidnight);
   void SetShellInput(bool on);
-  // Paused: the window goes on showing and taking its keys, but no pass
-  // runs, until a request comes or a stop is asked.
-  void WaitForRequest();
+  // The passes' pace: speed times the display's 70 a second, 0 as fast as
+  // they go. A quiet window neither waits nor shows nor reads its events
+  // (the passes of a seek).
+  void SetSpeed(int speed);
+  void SetQuiet(bool quiet);
+  // The whole picture shown now, without a pass.
+  void ShowNow();
+  // No pass runs (a session paused): the window goes on showing and taking
+  // its keys, one display retrace at a time.
+  void Idle();
 
  private:
   struct Impl;

@@ -54,17 +54,23 @@ WindowKey WindowKeyOf(const SDL_KeyboardEvent& key) {
   return WindowKey::None;
 }
 
-WindowKey PlayerKeyOf(const SDL_KeyboardEvent& key) {
+std::optional<std::string> PlayerKeyName(const SDL_KeyboardEvent& key) {
   switch (key.keysym.scancode) {
     case SDL_SCANCODE_SPACE:
-      return WindowKey::Pause;
+      return "space";
+    case SDL_SCANCODE_LEFT:
+      return "left";
     case SDL_SCANCODE_RIGHT:
-      return WindowKey::OnePass;
+      return "right";
+    case SDL_SCANCODE_HOME:
+      return "home";
+    case SDL_SCANCODE_END:
+      return "end";
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return WindowKey::TakeOver;
+      return "enter";
     default:
-      return WindowKey::None;
+      return std::nullopt;
   }
 }
 

@@ -15,26 +15,39 @@ void WindowInput::ReadEvents(const X11Watch& x11, Window& window) {
         }
         break;
       case SDL_QUIT:
-        keys_.Push(std::string(kEscKey));
+        if (shellInput_) {
+          keys_.Push(std::string(kEscKey));
+        } else {
+          window.CloseAsked();
+        }
         break;
       case SDL_KEYDOWN: {
-        WindowKey windowKey = WindowKeyOf(event.key);
-        if (windowKey == WindowKey::None && !shellInput_) {
-          windowKey = PlayerKeyOf(event.key);
-        }
+        const WindowKey windowKey = WindowKeyOf(event.key);
         if (windowKey != WindowKey::None) {
           if (event.key.repeat == 0) {
             window.TakeKey(windowKey);
           }
           break;
         }
-        if (const auto keyText = ShellKeyText(event.key.keysym.scancode); keyText && shellInput_) {
+        if (!shellInput_) {
+          if (const auto name = PlayerKeyName(event.key); name && event.key.repeat == 0) {
+            window.TakePlayerKey(*name);
+          }
+          break;
+        }
+        if (const auto keyText = ShellKeyText(event.key.keysym.scancode)) {
           keys_.Push(*keyText);
         }
         break;
       }
       case SDL_TEXTINPUT:
         if (!shellInput_) {
+          // The space came as its key, named.
+          for (const char* c = event.text.text; *c != '\0'; ++c) {
+            if (*c > ' ' && *c <= '~') {
+              window.TakePlayerKey(std::string(1, *c));
+            }
+          }
           break;
         }
         // Printable ASCII only: the keyboard hands out one byte per key.

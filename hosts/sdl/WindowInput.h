@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "hosts/sdl/PictureLayout.h"
 #include "hosts/sdl/SdlKeys.h"
 #include "hosts/sdl/X11Watch.h"
@@ -25,6 +27,10 @@ class WindowInput {
     virtual void ShownAgain() = 0;
     // One of the window's own keys, never a repeat.
     virtual void TakeKey(WindowKey key) = 0;
+    // A key while a session plays, by its name (SdlKeys.h).
+    virtual void TakePlayerKey(std::string name) = 0;
+    // The close button while a session plays: a stop, read by the shell live.
+    virtual void CloseAsked() = 0;
   };
 
   WindowInput(Keyboard& keys, MouseDriver& mouse) : keys_(keys), mouse_(mouse) {}
@@ -43,7 +49,7 @@ class WindowInput {
   bool PointerDrawn() const { return pointerInside_ || heldButton_ || !shellInput_; }
 
   // While a session plays, the host's keys and pointer do not reach the
-  // shell, and the player's keys are the window's.
+  // shell, and every key is the player's.
   void SetShellInput(bool on) { shellInput_ = on; }
 
  private:

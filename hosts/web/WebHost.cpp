@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "hosts/web/DomKeys.h"
+#include "pc/LocalTime.h"
 #include "pc/Palette.h"
 
 namespace fex {
@@ -298,13 +299,7 @@ void WebHost::WaitRetraces(int n) {
 }
 
 int32_t WebHost::SecondsSinceMidnight() {
-  if (fixedTime_) {
-    return *fixedTime_;
-  }
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  return fixedTime_ ? *fixedTime_ : LocalSecondsSinceMidnight();
 }
 
 }  // namespace fex

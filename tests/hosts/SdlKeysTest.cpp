@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/PlayerCommand.h"
 #include "pc/KeyNames.h"
 
 namespace fex {
@@ -46,20 +47,34 @@ TEST(SdlKeys, TheWindowKeepsItsOwnKeys) {
   }
 }
 
-// While a session plays; Alt+Enter stays the window's fullscreen, taken first.
+// While a session plays, the keys without a character by their names, and
+// the engine's order for each; Alt+Enter stays the window's fullscreen, taken
+// first. The others come as text, each character its own name.
 TEST(SdlKeys, ThePlayersKeys) {
   struct Case {
     SDL_Scancode code;
-    WindowKey expected;
+    std::optional<PlayerOrder> expected;
   };
   const Case cases[] = {
-      {SDL_SCANCODE_SPACE, WindowKey::Pause},     {SDL_SCANCODE_RIGHT, WindowKey::OnePass},
-      {SDL_SCANCODE_RETURN, WindowKey::TakeOver}, {SDL_SCANCODE_KP_ENTER, WindowKey::TakeOver},
-      {SDL_SCANCODE_LEFT, WindowKey::None},       {SDL_SCANCODE_TAB, WindowKey::None},
-      {SDL_SCANCODE_ESCAPE, WindowKey::None},
+      {SDL_SCANCODE_SPACE, PlayerOrder{PlayerCommand::PlayPause}},
+      {SDL_SCANCODE_LEFT, PlayerOrder{PlayerCommand::Back}},
+      {SDL_SCANCODE_RIGHT, PlayerOrder{PlayerCommand::Forward}},
+      {SDL_SCANCODE_HOME, PlayerOrder{PlayerCommand::ToStart}},
+      {SDL_SCANCODE_END, PlayerOrder{PlayerCommand::ToEnd}},
+      {SDL_SCANCODE_RETURN, PlayerOrder{PlayerCommand::TakeOver}},
+      {SDL_SCANCODE_KP_ENTER, PlayerOrder{PlayerCommand::TakeOver}},
+      {SDL_SCANCODE_TAB, std::nullopt},
+      {SDL_SCANCODE_ESCAPE, std::nullopt},
+      {SDL_SCANCODE_UP, std::nullopt},
+      // Come as text, "." and "5".
+      {SDL_SCANCODE_PERIOD, std::nullopt},
+      {SDL_SCANCODE_5, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PlayerKeyOf(KeyDown(c.code)), c.expected) << SDL_GetScancodeName(c.code);
+    const std::optional<std::string> name = PlayerKeyName(KeyDown(c.code));
+    const std::optional<PlayerOrder> order =
+        name ? PlayerOrderForKey(*name) : std::optional<PlayerOrder>();
+    EXPECT_EQ(order, c.expected) << SDL_GetScancodeName(c.code);
   }
   EXPECT_EQ(WindowKeyOf(KeyDown(SDL_SCANCODE_RETURN, KMOD_LALT)), WindowKey::Fullscreen);
 }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ class NoWindow : public WindowInput::Window {
   void Destroyed() override {}
   void ShownAgain() override {}
   void TakeKey(WindowKey) override {}
+  void TakePlayerKey(std::string name) override { playerKeys.push_back(std::move(name)); }
+  void CloseAsked() override { closed = true; }
+  std::vector<std::string> playerKeys;
+  bool closed = false;
 };
 
 SDL_Event Button(uint32_t type, uint8_t button) {
@@ -62,6 +67,65 @@ TEST(WindowInput, APressAndReleaseBetweenTwoPassesReachTheShellAsAClick) {
       seen += mouse.LeftDown() ? 'd' : 'u';
     }
     EXPECT_EQ(seen, c.left) << c.name;
+  }
+  SDL_Quit();
+}
+
+SDL_Event KeyDown(SDL_Scancode code) {
+  SDL_Event event{};
+  event.key.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.scancode = code;
+  return event;
+}
+
+SDL_Event Text(const char* text) {
+  SDL_Event event{};
+  event.text.type = SDL_TEXTINPUT;
+  std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+  return event;
+}
+
+// While a session plays, every key is the player's, by its name, and none
+// reaches the shell: Space as its key (its text is left alone), the
+// characters as their text, each its own name; the close button asks a stop.
+// Live, the same keys are the shell's.
+TEST(WindowInput, WhileASessionPlaysTheKeysAreThePlayersByName) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  const std::vector<SDL_Event> events = {KeyDown(SDL_SCANCODE_SPACE),  Text(" "),
+                                         KeyDown(SDL_SCANCODE_PERIOD), Text("."),
+                                         KeyDown(SDL_SCANCODE_HOME),   Text("<?7"),
+                                         KeyDown(SDL_SCANCODE_RETURN), KeyDown(SDL_SCANCODE_TAB),
+                                         KeyDown(SDL_SCANCODE_ESCAPE)};
+  for (const bool playing : {true, false}) {
+    Keyboard keys;
+    MouseDriver mouse;
+    WindowInput input(keys, mouse);
+    input.SetShellInput(!playing);
+    const X11Watch x11;
+    NoWindow window;
+    for (SDL_Event event : events) {
+      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    input.ReadEvents(x11, window);
+    std::vector<std::string> shell;
+    for (std::string key = keys.Read(); !key.empty(); key = keys.Read()) {
+      shell.push_back(key);
+    }
+    if (playing) {
+      EXPECT_EQ(window.playerKeys,
+                (std::vector<std::string>{"space", ".", "home", "<", "?", "7", "enter"}));
+      EXPECT_TRUE(shell.empty());
+      EXPECT_TRUE(window.closed);
+    } else {
+      EXPECT_TRUE(window.playerKeys.empty());
+      EXPECT_EQ(shell,
+                (std::vector<std::string>{" ", ".", "<", "?", "7", "\r", "\t", "\x1b", "\x1b"}));
+      EXPECT_FALSE(window.closed);
+    }
   }
   SDL_Quit();
 }

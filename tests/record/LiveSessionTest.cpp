@@ -1,7 +1,7 @@
-// A live run, recorded, against the replay of its recording: pass for pass the
-// same screen and pointer, the same screenshot, movie and final state, byte for
-// byte. And the comparison is sharp enough to see one pass's input dropped or
-// moved by one pass.
+// A live run through the engine, recorded, against the replay of its
+// recording: pass for pass the same screen and pointer, the same screenshot,
+// movie and final state, byte for byte. And the comparison is sharp enough to see one pass's input
+// dropped or moved by one pass.
 //
 // The live side runs on a host that hands out scripted input the way the
 // window does: at the poll of each pass, and during the start-up pause.
@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/HostControls.h"
 #include "formats/IndexedPng.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "hosts/headless/RecordingConsole.h"
@@ -54,7 +56,7 @@ struct Input {
   std::vector<std::string> keys;
   // Keys that arrive later in the pass, after it read its key.
   std::vector<std::string> lateKeys;
-  std::vector<LiveRequest> requests;
+  std::vector<PictureRequest> requests;
 };
 
 // A host that takes its input from a table, one entry a poll: the first during
@@ -93,13 +95,13 @@ class ScriptedHost : public HeadlessHost {
     HeadlessHost::WaitRetraces(n);
     PollInput();
   }
-  std::vector<LiveRequest> TakeRequests() { return std::exchange(requests_, {}); }
+  std::vector<PictureRequest> TakeRequests() { return std::exchange(requests_, {}); }
 
  private:
   std::map<int, Input> inputs_;
   int polls_ = 0;
   std::vector<std::string> late_;
-  std::vector<LiveRequest> requests_;
+  std::vector<PictureRequest> requests_;
 };
 
 struct LivePc {
@@ -110,8 +112,30 @@ struct LivePc {
   RecordingConsole console;
   DosDrive drive{ShippedDriveD().value()};
   Platform platform{host, kit, console, drive};
-  Shell shell{platform};
+  NoHostControls controls;
+  Engine engine{platform, controls};
 };
+
+// Steps the engine to the shell's end (at most 1000 passes) with the
+// session's keeper, the host's requests asked after each pass, and
+// afterPass(pass) after each; the run's exit code.
+void Keep(LivePc& pc, LiveSession& session) {
+  pc.engine.Record(session.TakeRecorder());
+  pc.engine.Keep(session);
+}
+template <typename AfterPass>
+int RunToEnd(LivePc& pc, LiveSession& session, AfterPass afterPass) {
+  Keep(pc, session);
+  for (int pass = 0; !pc.engine.Ended() && pass < 1000;) {
+    if (pc.engine.Step() != Engine::Stepped::StartedUp) {
+      afterPass(pass++);
+    }
+    for (const PictureRequest request : pc.host.TakeRequests()) {
+      pc.engine.Ask(request);
+    }
+  }
+  return session.ExitCode(pc.engine.End());
+}
 
 // What the user saw after a pass, in short: the screen and the pointer.
 uint64_t PassDigest(const Kit& kit) {
@@ -140,7 +164,7 @@ std::map<int, Input> ASession() {
     inputs[8 + step].mouse = {{100 + 15 * step, 40 + 7 * step}};
   }
   inputs[16].left = false;
-  inputs[18].requests = {LiveRequest::ToggleMovie};
+  inputs[18].requests = {PictureRequest::ToggleMovie};
   inputs[20].mouse = {{60, 60}};  // program 1's window, behind
   inputs[21].left = true;
   inputs[23].left = false;
@@ -151,8 +175,8 @@ std::map<int, Input> ASession() {
   inputs[30].left = false;
   inputs[31].keys = {"\t", "a"};
   inputs[33].lateKeys = {"\t"};
-  inputs[36].requests = {LiveRequest::Screenshot};
-  inputs[38].requests = {LiveRequest::ToggleMovie, LiveRequest::ScreenshotNoPointer};
+  inputs[36].requests = {PictureRequest::Screenshot};
+  inputs[38].requests = {PictureRequest::ToggleMovie, PictureRequest::ScreenshotNoPointer};
   inputs[45].keys = {std::string(kEscKey)};
   return inputs;
 }
@@ -174,22 +198,13 @@ class Recording : public ::testing::Test {
     pc->host.SetTimeOfDay(45678);
     LiveOptions options{dir_ / "run.replay", dir_ / "live.json", dir_};
     std::string why;
-    const auto session = LiveSession::Create(options, why);
+    const auto session = LiveSession::Create(options, log_, why);
     EXPECT_NE(session, nullptr) << why;
     std::vector<uint64_t> digests;
     if (!session) {
       return digests;
     }
-    session->Begin(pc->shell, log_);
-    EXPECT_TRUE(pc->shell.StartUp());
-    session->StartedUp();
-    bool goOn = true;
-    while (goOn && digests.size() < 1000) {
-      goOn = pc->shell.RunPass();
-      digests.push_back(PassDigest(pc->kit));
-      session->AfterPass(pc->host.TakeRequests());
-    }
-    EXPECT_EQ(session->End(pc->shell.ShutDown()), 0);
+    EXPECT_EQ(RunToEnd(*pc, *session, [&](int) { digests.push_back(PassDigest(pc->kit)); }), 0);
     return digests;
   }
 
@@ -226,7 +241,8 @@ class Recording : public ::testing::Test {
                                    std::optional<rlim_t> limit = std::nullopt) {
     auto pc = std::make_unique<LivePc>(std::move(inputs));
     std::string why;
-    const auto session = LiveSession::Create(options, why);
+    std::ostringstream log;
+    const auto session = LiveSession::Create(options, log, why);
     EXPECT_NE(session, nullptr) << why;
     if (!session) {
       return why;
@@ -235,15 +251,7 @@ class Recording : public ::testing::Test {
     if (limit) {
       held.emplace(*limit);
     }
-    std::ostringstream log;
-    session->Begin(pc->shell, log);
-    bool goOn = pc->shell.StartUp();
-    session->StartedUp();
-    for (int pass = 0; goOn && pass < 1000; ++pass) {
-      goOn = pc->shell.RunPass();
-      session->AfterPass(pc->host.TakeRequests());
-    }
-    session->End(pc->shell.ShutDown());
+    RunToEnd(*pc, *session, [](int) {});
     return log.str();
   }
 
@@ -359,26 +367,28 @@ TEST_F(Recording, OnePassOfInputDroppedOrMovedIsSeen) {
 
 TEST_F(Recording, RefusesARecordingItCannotWrite) {
   std::string why;
-  EXPECT_EQ(LiveSession::Create({dir_ / "missing" / "run.replay", {}, dir_}, why), nullptr);
+  EXPECT_EQ(LiveSession::Create({dir_ / "missing" / "run.replay", {}, dir_}, log_, why), nullptr);
   EXPECT_EQ(why, "cannot write " + (dir_ / "missing" / "run.replay").string() +
                      ": No such file or directory");
   // Without a recording there is nothing to refuse.
-  EXPECT_NE(LiveSession::Create({{}, {}, dir_}, why), nullptr);
+  EXPECT_NE(LiveSession::Create({{}, {}, dir_}, log_, why), nullptr);
 }
 
 TEST_F(Recording, RefusesAStateFileItsScriptCouldNotName) {
   for (const char* name : {"my state.json", "state#1.json", "tab\tstate.json", "two\nlines"}) {
     std::string why;
-    EXPECT_EQ(LiveSession::Create({dir_ / "run.replay", dir_ / name, dir_}, why), nullptr) << name;
+    EXPECT_EQ(LiveSession::Create({dir_ / "run.replay", dir_ / name, dir_}, log_, why), nullptr)
+        << name;
     EXPECT_EQ(why, "--state " + (dir_ / name).string() +
                        ": a recording cannot name a file with a blank or a # in its name");
     // Refused before the recording was begun.
     EXPECT_FALSE(fs::exists(dir_ / "run.replay")) << name;
     // Without a recording, nothing names it.
-    EXPECT_NE(LiveSession::Create({{}, dir_ / name, dir_}, why), nullptr) << name;
+    EXPECT_NE(LiveSession::Create({{}, dir_ / name, dir_}, log_, why), nullptr) << name;
   }
   std::string why;
-  EXPECT_NE(LiveSession::Create({dir_ / "run.replay", dir_ / "a-state_1.json", dir_}, why), nullptr)
+  EXPECT_NE(LiveSession::Create({dir_ / "run.replay", dir_ / "a-state_1.json", dir_}, log_, why),
+            nullptr)
       << why;
 }
 
@@ -450,7 +460,7 @@ TEST_F(Recording, RefusesOutputsItCouldNotWriteBeforeAnythingShows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.record.string() + " " + c.state.string());
     std::string why;
-    EXPECT_EQ(LiveSession::Create({c.record, c.state, dir_}, why), nullptr);
+    EXPECT_EQ(LiveSession::Create({c.record, c.state, dir_}, log_, why), nullptr);
     EXPECT_EQ(why, c.why);
     EXPECT_EQ(Files(), before);
   }
@@ -466,9 +476,9 @@ TEST_F(Recording, RefusesOutputsItCouldNotWriteBeforeAnythingShows) {
   fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read |
                               fs::perms::others_exec);
-  testing::ExpectAsOrdinaryUser([&closed] {
+  testing::ExpectAsOrdinaryUser([this, &closed] {
     std::string why;
-    return LiveSession::Create({{}, closed / "s.json", closed}, why) == nullptr &&
+    return LiveSession::Create({{}, closed / "s.json", closed}, log_, why) == nullptr &&
            why == "cannot write " + (closed / "s.json").string() + ": Permission denied";
   });
 }
@@ -514,22 +524,20 @@ TEST_F(Recording, AnEarlierRecordingIsKeptUntilTheStartUpSucceeds) {
     auto pc =
         std::make_unique<LivePc>(std::move(inputs), startsUp ? MachineDescription{} : noMouse);
     std::string why;
-    const auto session = LiveSession::Create({dir_ / "run.replay", {}, dir_}, why);
+    const auto session = LiveSession::Create({dir_ / "run.replay", {}, dir_}, log_, why);
     ASSERT_NE(session, nullptr) << why;
-    session->Begin(pc->shell, log_);
+    Keep(*pc, *session);
     EXPECT_EQ(FileText(dir_ / "run.replay"), earlier);
-    ASSERT_EQ(pc->shell.StartUp(), startsUp);
+    ASSERT_EQ(pc->engine.Step(), startsUp ? Engine::Stepped::StartedUp : Engine::Stepped::Ended);
     if (!startsUp) {
-      EXPECT_EQ(session->End(pc->shell.ExitCode()), 1);
+      EXPECT_EQ(session->ExitCode(pc->engine.End()), 1);
       EXPECT_EQ(FileText(dir_ / "run.replay"), earlier);
       continue;
     }
-    session->StartedUp();
-    while (pc->shell.RunPass()) {
-      session->AfterPass({});
+    while (!pc->engine.Ended()) {
+      pc->engine.Step();
     }
-    session->AfterPass({});
-    EXPECT_EQ(session->End(pc->shell.ShutDown()), 0);
+    EXPECT_EQ(session->ExitCode(pc->engine.End()), 0);
     EXPECT_EQ(FileText(dir_ / "run.replay").rfind("# Recorded by fexos --record on ", 0), 0u);
   }
 }
@@ -542,18 +550,15 @@ TEST_F(Recording, AnOutputLostAtTheEndIsTheExitCodes) {
   inputs[2].keys = {std::string(kEscKey)};
   auto pc = std::make_unique<LivePc>(std::move(inputs));
   std::string why;
-  const auto session = LiveSession::Create({{}, dir_ / "gone" / "state.json", dir_}, why);
-  ASSERT_NE(session, nullptr) << why;
   std::ostringstream log;
-  session->Begin(pc->shell, log);
-  ASSERT_TRUE(pc->shell.StartUp());
-  session->StartedUp();
-  while (pc->shell.RunPass()) {
-    session->AfterPass({});
+  const auto session = LiveSession::Create({{}, dir_ / "gone" / "state.json", dir_}, log, why);
+  ASSERT_NE(session, nullptr) << why;
+  Keep(*pc, *session);
+  while (!pc->engine.Ended()) {
+    pc->engine.Step();
   }
-  session->AfterPass({});
   fs::remove(dir_ / "gone");  // the folder went during the run
-  EXPECT_EQ(session->End(pc->shell.ShutDown()), kOutputLostExitCode);
+  EXPECT_EQ(session->ExitCode(pc->engine.End()), kOutputLostExitCode);
   EXPECT_EQ(log.str(), "fexos: cannot write " + (dir_ / "gone" / "state.json").string() +
                            ": No such file or directory\n");
 }
@@ -562,27 +567,20 @@ TEST_F(Recording, AnOutputLostAtTheEndIsTheExitCodes) {
 // so a run killed during it leaves no cut GIF under the name.
 TEST_F(Recording, AMovieTakesItsNameOnlyWhenWhole) {
   std::map<int, Input> inputs;
-  inputs[3].requests = {LiveRequest::ToggleMovie};
+  inputs[3].requests = {PictureRequest::ToggleMovie};
   inputs[9].keys = {std::string(kEscKey)};
   auto pc = std::make_unique<LivePc>(std::move(inputs));
   std::string why;
-  const auto session = LiveSession::Create({{}, {}, dir_}, why);
-  ASSERT_NE(session, nullptr) << why;
   std::ostringstream log;
-  session->Begin(pc->shell, log);
-  ASSERT_TRUE(pc->shell.StartUp());
-  session->StartedUp();
-  bool goOn = true;
-  for (int pass = 0; goOn && pass < 100; ++pass) {
-    goOn = pc->shell.RunPass();
-    session->AfterPass(pc->host.TakeRequests());
+  const auto session = LiveSession::Create({{}, {}, dir_}, log, why);
+  ASSERT_NE(session, nullptr) << why;
+  RunToEnd(*pc, *session, [&](int pass) {
     if (pass == 5) {
       const std::vector<std::string> during = Files();
       ASSERT_EQ(during.size(), 1u);
       EXPECT_EQ(during[0].rfind(".fexos-", 0), 0u) << during[0];
     }
-  }
-  session->End(pc->shell.ShutDown());
+  });
   const std::vector<std::string> after = Files();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_EQ(after[0].rfind("fexos-", 0), 0u) << after[0];
@@ -613,14 +611,13 @@ TEST_F(Recording, AMovieBegunAsMemoryRunsOutLeavesNothingBeside) {
       inputs[3].keys = {std::string(kEscKey)};
       auto pc = std::make_unique<LivePc>(std::move(inputs));
       std::string why;
-      auto session = LiveSession::Create({{}, {}, dir_}, why);
       std::ostringstream log;
-      session->Begin(pc->shell, log);
-      bool ranOut = !pc->shell.StartUp();
-      session->StartedUp();
+      auto session = LiveSession::Create({{}, {}, dir_}, log, why);
+      Keep(*pc, *session);
+      bool ranOut = pc->engine.Step() != Engine::Stepped::StartedUp;
       try {
         const testing::MemoryLimit limit(more);
-        session->AfterPass({LiveRequest::ToggleMovie});
+        pc->engine.Ask(PictureRequest::ToggleMovie);
       } catch (const std::bad_alloc&) {
         ranOut = true;
       }
@@ -655,24 +652,17 @@ TEST_F(Recording, APictureThatCannotBeWrittenLeavesNoFileBehind) {
     std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the child
     setrlimit(RLIMIT_FSIZE, &none);
     std::map<int, Input> inputs;
-    inputs[3].requests = {LiveRequest::Screenshot};
-    inputs[4].requests = {LiveRequest::ScreenshotNoPointer};
+    inputs[3].requests = {PictureRequest::Screenshot};
+    inputs[4].requests = {PictureRequest::ScreenshotNoPointer};
     inputs[6].keys = {std::string(kEscKey)};
     auto pc = std::make_unique<LivePc>(std::move(inputs));
     std::string why;
-    const auto session = LiveSession::Create(LiveOptions{{}, {}, dir_}, why);
+    std::ostringstream log;
+    const auto session = LiveSession::Create(LiveOptions{{}, {}, dir_}, log, why);
     if (!session) {
       _exit(4);
     }
-    std::ostringstream log;
-    session->Begin(pc->shell, log);
-    bool goOn = pc->shell.StartUp();
-    session->StartedUp();
-    for (int pass = 0; goOn && pass < 100; ++pass) {
-      goOn = pc->shell.RunPass();
-      session->AfterPass(pc->host.TakeRequests());
-    }
-    session->End(pc->shell.ShutDown());
+    RunToEnd(*pc, *session, [](int) {});
     const std::string said = log.str();
     const std::size_t first = said.find("fexos: cannot write a screenshot");
     const bool both = first != std::string::npos &&

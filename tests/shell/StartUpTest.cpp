@@ -346,17 +346,5 @@ TEST(ShutDown, ReturnsTheConsoleInTextModeWithTheCursorHomeAndExitsWithZero) {
   EXPECT_FALSE(pc.host.DisplayOpen());
 }
 
-TEST(Run, EndsWithZeroAfterEscAndWithOneAfterAFatalStartUp) {
-  Pc good;
-  good.host.PushKey("\x1b");
-  EXPECT_EQ(good.shell.Run(), 0);
-  EXPECT_EQ(good.console.CursorRow(), 1);
-  EXPECT_FALSE(good.host.DisplayOpen());
-
-  Pc noMouse({.HasMouseDriver = false});
-  EXPECT_EQ(noMouse.shell.Run(), 1);
-  EXPECT_EQ(noMouse.console.Row(3), "FATAL error:  FEX OS V0.1 can not find a mouse!");
-}
-
 }  // namespace
 }  // namespace fex

@@ -35,7 +35,9 @@ std::filesystem::path DriveRoot(const ReplaySetup& setup) {
 }  // namespace
 
 ReplayRunner::ReplayRunner(const ReplaySetup& setup, OutputFolder outputs)
-    : pc_(DriveRoot(setup), setup.machine), outputs_(std::move(outputs)), shell_(pc_.platform) {
+    : pc_(DriveRoot(setup), setup.machine),
+      outputs_(std::move(outputs)),
+      engine_(pc_.platform, controls_) {
   pc_.host.SetTimeOfDay(setup.timeOfDay);
 }
 
@@ -61,7 +63,7 @@ void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
     case ReplayVerb::Down:
     case ReplayVerb::Up:
     case ReplayVerb::Key:
-      input_.Take(command, pc_.host);
+      engine_.Take(command);
       break;
     case ReplayVerb::Pass:
       RunPasses(command.x);
@@ -83,82 +85,38 @@ void ReplayRunner::Do(const ReplayCommand& command, std::string_view scriptName,
 int ReplayRunner::Finish(std::string_view scriptName, std::ostream& errors) {
   // A movie the script left open ends with the script's own passes.
   EndMovie(scriptName, errors);
-  if (phase_ != Phase::Ended) {
+  if (!engine_.Ended()) {
     // Each pass takes one key, so keys still waiting are read before the Esc.
     pc_.host.PushKey(std::string(kEscKey));
-    while (phase_ != Phase::Ended) {
+    while (!engine_.Ended()) {
       RunPasses(1);
     }
   }
-  return writeFailed_ ? kReplayWriteFailed : exitCode_;
+  const int exitCode = engine_.End();
+  return writeFailed_ ? kReplayWriteFailed : exitCode;
 }
 
 void ReplayRunner::RunPasses(int32_t count) {
-  if (phase_ == Phase::NotStarted) {
-    phase_ = Phase::Running;
-    if (!shell_.StartUp()) {
-      phase_ = Phase::Ended;
-      exitCode_ = shell_.ExitCode();
-      return;
-    }
+  // The first `pass` starts the shell, `pass 0` too.
+  if (!engine_.StartUp()) {
+    return;
   }
-  for (int32_t i = 0; i < count && phase_ == Phase::Running; ++i) {
-    input_.BeforePass(pc_.host);
-    const bool goOn = shell_.RunPass();
+  for (int32_t i = 0; i < count && !engine_.Ended(); ++i) {
+    engine_.RunPass();
     if (movie_) {
-      movie_->AddPass(SeenPicture(movieCommand_.withPointer));
-    }
-    if (!goOn) {
-      KeepFinalPictures();
-      phase_ = Phase::Ended;
-      exitCode_ = shell_.ShutDown();
+      movie_->AddPass(engine_.Seen(movieCommand_.withPointer));
     }
   }
-}
-
-void ReplayRunner::KeepFinalPictures() {
-  std::vector<Picture> layers(kMaxOffscreenLayers + 1);
-  for (int16_t layer = 0; layer <= kMaxOffscreenLayers; ++layer) {
-    const PictureView pixels = KitLayer(layer);
-    std::copy(pixels.begin(), pixels.end(), layers[layer].begin());
-  }
-  const PictureView seen = SeenPicture(true);
-  finalSeen_.emplace();
-  std::copy(seen.begin(), seen.end(), finalSeen_->begin());
-  finalLayers_ = std::move(layers);
-}
-
-ReplayRunner::PictureView ReplayRunner::LayerPicture(int16_t layer) const {
-  return finalLayers_.empty() ? KitLayer(layer) : PictureView(finalLayers_[layer]);
-}
-
-ReplayRunner::PictureView ReplayRunner::KitLayer(int16_t layer) const {
-  // A layer the kit does not hold (before start-up, after a failed one) is black.
-  const std::span<const uint8_t> pixels = pc_.kit.LayerPixels(layer);
-  return pixels.size() == kLayerBytes ? PictureView(pixels.data(), kLayerBytes)
-                                      : PictureView(black_);
-}
-
-ReplayRunner::PictureView ReplayRunner::SeenPicture(bool withPointer) {
-  if (finalSeen_ && withPointer) {
-    return *finalSeen_;
-  }
-  const PictureView screen = LayerPicture(kScreenLayer);
-  if (!withPointer) {
-    return screen;
-  }
-  pc_.host.Mouse().Composite(screen, seen_);
-  return seen_;
 }
 
 std::string ReplayRunner::Write(const ReplayCommand& command) {
   switch (command.verb) {
     case ReplayVerb::Shot:
-      return WritePicture(outputs_, command.text, SeenPicture(command.withPointer));
+      return WritePicture(outputs_, command.text, engine_.Seen(command.withPointer));
     case ReplayVerb::Layer:
-      return WritePicture(outputs_, command.text, LayerPicture(static_cast<int16_t>(command.x)));
+      return WritePicture(outputs_, command.text, engine_.Layer(static_cast<int16_t>(command.x)));
     case ReplayVerb::State:
-      return WriteTextFile(outputs_, command.text, StateJson(shell_.system()).dump(2) + "\n");
+      return WriteTextFile(outputs_, command.text, StateJson(engine_.system()).dump(2) + "\n");
     case ReplayVerb::Console:
       return WriteTextFile(outputs_, command.text, ConsoleText(pc_.console));
     default:

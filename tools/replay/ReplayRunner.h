@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs a parsed replay script on the real shell: the same StartUp, RunPass and
-// ShutDown as fexos, on the headless host with a recording console, so that a
-// script always gives the same files. The first `pass` starts the shell; after
+// Runs a parsed replay script on the real shell through the same engine as
+// fexos and the page, on the headless host with a recording console, so that
+// a script always gives the same files. The first `pass` starts the shell; after
 // the pass that reads Esc (or a failed start-up) the shell has ended and
 // further passes do nothing, while the writing commands go on working on its
 // final state. At the end of the script a shell still running gets an Esc.
@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/HostControls.h"
 #include "formats/FileReplace.h"
 #include "formats/GifMovie.h"
 #include "formats/OutputFolder.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "script/ReplayScript.h"
-#include "script/ScriptInput.h"
-#include "shell/Shell.h"
 
 namespace fex {
 
@@ -67,24 +67,20 @@ class ReplayRunner {
   void Do(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
   int Finish(std::string_view scriptName, std::ostream& errors);
 
-  bool ShellEnded() const { return phase_ == Phase::Ended; }
+  bool ShellEnded() const { return engine_.Ended(); }
   // An open on drive D: failed for want of a file descriptor.
   bool DescriptorsRanOut() const { return pc_.drive.DescriptorsRanOut(); }
   const RecordingConsole& console() const { return pc_.console; }
   const Kit& kit() const { return pc_.kit; }
-  System& system() { return shell_.system(); }
+  System& system() { return engine_.system(); }
+  Engine& engine() { return engine_; }
   HeadlessHost& host() { return pc_.host; }
-  const Shell& shell() const { return shell_; }
+  const Shell& shell() const { return engine_.shell(); }
   // The script's input as the passes so far left it.
-  const ScriptInput& input() const { return input_; }
+  const ScriptInput& input() const { return engine_.input(); }
 
  private:
-  enum class Phase { NotStarted, Running, Ended };
-  using Picture = std::array<uint8_t, kLayerBytes>;
-  using PictureView = std::span<const uint8_t, kLayerBytes>;
-
   void RunPasses(int32_t count);
-  void KeepFinalPictures();
   // Empty, or why the file could not be written.
   std::string Write(const ReplayCommand& command);
   void StartMovie(const ReplayCommand& command, std::string_view scriptName, std::ostream& errors);
@@ -92,25 +88,12 @@ class ReplayRunner {
   // "<scriptName>:<line>: cannot write <file>: <why>", and the replay's exit code says so.
   void ReportUnwritable(const ReplayCommand& command, std::string_view why,
                         std::string_view scriptName, std::ostream& errors);
-  // The pictures are 64,000 bytes each: they are kept in the runner, which
-  // lives on the heap, never on the stack, which cannot grow under a memory limit.
-  PictureView LayerPicture(int16_t layer) const;
-  PictureView KitLayer(int16_t layer) const;
-  PictureView SeenPicture(bool withPointer);
 
   HeadlessPc pc_;
   OutputFolder outputs_;
-  Shell shell_;
-  Phase phase_ = Phase::NotStarted;
-  int exitCode_ = 0;
+  NoHostControls controls_;
+  Engine engine_;
   bool writeFailed_ = false;
-  ScriptInput input_;
-  // The layers and what the user saw after the last pass, kept before shutdown
-  // gives the layers back; empty until then.
-  std::vector<Picture> finalLayers_;
-  std::optional<Picture> finalSeen_;
-  Picture seen_{};
-  Picture black_{};  // a layer the kit does not hold
   // The movie being made, one frame a pass, into a new file beside the one the
   // `movie` line names, which it replaces at the end. The file outlives the
   // movie that writes into it, and goes with the runner if it is not whole.

@@ -3,14 +3,16 @@
 // Esc (or the window's close button, Ctrl+C, SIGTERM, SIGHUP, the window
 // destroyed from outside), exit code 0; when the display is lost, 1, as when
 // memory runs out (one line, the terminal back as it was); 3 when an output
-// was lost during the run (record/LiveSession.h). Between
-// the passes the live session takes the window's screenshots and movies and
-// writes the recording (--record) and the final state (--state).
+// was lost during the run (record/LiveSession.h). The engine runs the shell
+// and the session --play plays; between its passes the window's keys go to
+// the engine's player, and the live session takes the window's screenshots
+// and movies and writes the recording (--record) and the final state
+// (--state).
 
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -19,21 +21,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/PlayerCommand.h"
+#include "hosts/headless/HeadlessPc.h"
 #include "hosts/sdl/CommandLine.h"
 #include "hosts/sdl/SdlHost.h"
 #include "hosts/sdl/TerminalConsole.h"
-#include "hosts/sdl/WindowPlayer.h"
 #include "pc/DataFolder.h"
 #include "pc/DescriptorLimit.h"
 #include "pc/DosDrive.h"
 #include "pc/Kit.h"
 #include "pc/Platform.h"
+#include "programs/fexos/WindowControls.h"
 #include "record/LiveSession.h"
 #include "script/PrintableText.h"
 #include "script/ScriptFile.h"
 #include "script/Session.h"
-#include "script/SessionPlayer.h"
-#include "shell/Shell.h"
 
 namespace {
 
@@ -68,6 +71,61 @@ std::optional<fex::Session> ReadPlayed(const std::string& file, int& exitCode) {
                  fex::PrintableText(file).c_str());
   }
   return std::move(read.session);
+}
+
+// The player's keys, on the terminal when a session begins to play and on `?`.
+void SayPlayerKeys() {
+  std::fputs("fexos: the player's keys while the session plays:\n", stderr);
+  for (const fex::PlayerKeyHelp& key : fex::PlayerKeys()) {
+    std::fprintf(stderr, "  %-12.*s %.*s\n", static_cast<int>(key.keys.size()), key.keys.data(),
+                 static_cast<int>(key.does.size()), key.does.data());
+  }
+}
+
+fex::PictureRequest PictureRequestOf(fex::SdlHost::Request request) {
+  switch (request) {
+    case fex::SdlHost::Request::Screenshot:
+      return fex::PictureRequest::Screenshot;
+    case fex::SdlHost::Request::ScreenshotNoPointer:
+      return fex::PictureRequest::ScreenshotNoPointer;
+    case fex::SdlHost::Request::ToggleMovie:
+      break;
+  }
+  return fex::PictureRequest::ToggleMovie;
+}
+
+// Passes of the run that builds a played session's keyframes ahead, after
+// each step once the desktop shows: about a millisecond's worth.
+constexpr int64_t kBuildAheadSlice = 2000;
+
+// The run in the window: the engine stepped, its pace the window's own
+// (a pass's input waits for the display's retrace), the window idling
+// while nothing is due; after each step the keyframes built a little
+// further, the window's keys and its requests.
+int RunInWindow(fex::SdlHost& host, fex::Engine& engine) {
+  bool building = true;
+  while (!engine.Ended()) {
+    if (engine.Due()) {
+      engine.Step();
+    } else {
+      host.Idle();
+    }
+    if (building && engine.Started()) {
+      building = engine.BuildAhead(kBuildAheadSlice);
+    }
+    for (const std::string& name : host.TakePlayerKeys()) {
+      const std::optional<fex::PlayerOrder> order = fex::PlayerOrderForKey(name);
+      if (order && order->command == fex::PlayerCommand::ShowKeys) {
+        SayPlayerKeys();
+      } else if (order) {
+        engine.Command(*order);
+      }
+    }
+    for (const fex::SdlHost::Request request : host.TakeRequests()) {
+      engine.Ask(PictureRequestOf(request));
+    }
+  }
+  return engine.End();
 }
 
 int RunFexos(int argc, char** argv) {
@@ -107,7 +165,7 @@ int RunFexos(int argc, char** argv) {
   live.record = commandLine.record;
   live.state = commandLine.state;
   std::string why;
-  const auto session = fex::LiveSession::Create(live, why);
+  const auto session = fex::LiveSession::Create(live, std::cerr, why);
   if (!session) {
     std::fprintf(stderr, "fexos: %s\n", fex::PrintableText(why).c_str());
     return kUnwritableOutputExitCode;
@@ -119,20 +177,27 @@ int RunFexos(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", noDisplay.c_str());
     return kNoDisplayExitCode;
   }
+  if (played) {
+    host.PlaySession(played->setup.machine, played->setup.timeOfDay);
+  }
   fex::Kit kit(host);
   fex::TerminalConsole console;
   fex::DosDrive drive(*driveD);
   fex::Platform platform{host, kit, console, drive};
-  fex::Shell shell(platform);
-  fex::WindowPlayer player(
-      host, played ? &*played : nullptr,
-      [&session](const std::vector<fex::LiveRequest>& requests) { session->DoRequests(requests); });
+  fex::WindowControls controls(host);
+  // The shell's tables and the kit's screen are large: kept off the stack.
+  const auto engine = std::make_unique<fex::Engine>(platform, controls);
+  // The keyframes' own run, on a PC without a window.
+  fex::HeadlessPc background(*driveD, host.Machine());
   if (played) {
-    session->SetMachine(played->setup.machine);
+    background.host.SetTimeOfDay(played->setup.timeOfDay);
+    engine->Play(*played, fex::AtSessionEnd::GoLive);
+    engine->BuildAheadOn(background.platform);
+    SayPlayerKeys();
   }
-  const int exitCode = session->Run(
-      shell, [&player] { return player.Requests(); }, std::cerr,
-      [&player] { player.BeforeStartUp(); }, [&player] { player.BeforePass(); });
+  engine->Record(session->TakeRecorder());
+  engine->Keep(*session);
+  const int exitCode = session->ExitCode(RunInWindow(host, *engine));
   // What was said on stderr during the run (where screenshots went, why no
   // window opened) went with the alternate screen: the console says it again.
   for (const std::string& line : session->Said()) {

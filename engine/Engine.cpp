@@ -1,0 +1,469 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Keyframes.h"
+
+namespace fex {
+namespace {
+
+// The speeds `<` and `>` go through; 0 is as fast as the passes go.
+constexpr std::array<int, 4> kSpeeds{1, 2, 4, 0};
+
+}  // namespace
+
+Engine::Engine(Platform& platform, HostControls& controls, int64_t keyframeInterval)
+    : platform_(platform),
+      controls_(controls),
+      shell_(platform),
+      keyframes_(std::make_unique<Keyframes>(keyframeInterval > 0 ? keyframeInterval
+                                                                  : Keyframes::kInterval)) {}
+
+Engine::~Engine() = default;
+
+void Engine::Play(const Session& session, AtSessionEnd atEnd) {
+  session_ = &session;
+  player_.emplace(session);
+  atEnd_ = atEnd;
+  mode_ = EngineMode::Playing;
+  controls_.SetUserInput(false);
+}
+
+void Engine::Record(std::unique_ptr<ScriptRecorder> recorder) {
+  recorder_ = std::move(recorder);
+}
+
+bool Engine::StartUp() {
+  if (phase_ != Phase::NotStarted) {
+    return phase_ == Phase::Running;
+  }
+  phase_ = Phase::Running;
+  Host& host = platform_.host;
+  if (recorder_) {
+    for (const std::string& line : MachineLines(host.Machine())) {
+      recorder_->Line(line);
+    }
+  }
+  // Keys that come during the start-up's pause belong to the first pass.
+  if (recorder_) {
+    PassInputLog::Begin(host);
+  }
+  if (player_) {
+    player_->BeforeStartUp(host);
+  }
+  if (!shell_.StartUp()) {
+    phase_ = Phase::Ended;
+    exitCode_ = shell_.ExitCode();
+    return false;
+  }
+  if (recorder_) {
+    // The run has really begun (the window is made): only now may an earlier
+    // recording of the name be emptied, not for a run that never showed.
+    recorder_->Begin();
+    recorder_->StartedUp(shell_.system().random.LastSeed());
+  }
+  if (player_) {
+    keyframes_->Add(0, shell_, *player_);
+  }
+  return true;
+}
+
+bool Engine::Due() const {
+  switch (phase_) {
+    case Phase::NotStarted:
+      return true;
+    case Phase::Ended:
+      return false;
+    case Phase::Running:
+      break;
+  }
+  if (target_ >= 0) {
+    return true;
+  }
+  if (!PlaysSession() || platform_.host.StopRequested()) {
+    return true;  // a stop is the shell's to read, live
+  }
+  if (player_->AtEnd()) {
+    // The window goes live from the end; the page stands there.
+    return atEnd_ == AtSessionEnd::GoLive && (mode_ == EngineMode::Playing || steps_ > 0);
+  }
+  return mode_ == EngineMode::Playing || steps_ > 0;
+}
+
+Engine::Stepped Engine::Step() {
+  if (phase_ == Phase::NotStarted) {
+    return StartUp() ? Stepped::StartedUp : Stepped::Ended;
+  }
+  if (phase_ == Phase::Ended) {
+    return Stepped::Nothing;
+  }
+  if (target_ >= 0) {
+    SeekSlice();
+    return target_ >= 0 ? Stepped::Seeking : Stepped::Pass;
+  }
+  if (PlaysSession()) {
+    // A stop asked from outside (a signal, the window gone) is the shell's
+    // to read, live.
+    if (platform_.host.StopRequested()) {
+      TakeOver();
+    } else if (player_->AtEnd()) {
+      if (atEnd_ == AtSessionEnd::Pause || (mode_ == EngineMode::Paused && steps_ == 0)) {
+        mode_ = EngineMode::Paused;
+        steps_ = 0;
+        return Stepped::Nothing;
+      }
+      TakeOver();
+    }
+  }
+  if (!Due()) {
+    return Stepped::Nothing;
+  }
+  if (PlaysSession() && mode_ == EngineMode::Paused) {
+    --steps_;
+  }
+  OnePass(true);
+  return phase_ == Phase::Ended ? Stepped::Ended : Stepped::Pass;
+}
+
+void Engine::RunPass() {
+  if (!StartUp() || phase_ == Phase::Ended) {
+    return;
+  }
+  input_.BeforePass(platform_.host);
+  OnePass(true);
+}
+
+void Engine::Take(const ReplayCommand& command) {
+  input_.Take(command, platform_.host);
+}
+
+void Engine::OnePass(bool shown) {
+  Host& host = platform_.host;
+  const bool played = PlaysSession();
+  if (played) {
+    player_->BeforePass(host);
+  }
+  const bool goOn = shell_.RunPass();
+  if (played) {
+    // Recorded from the session's own lines (WritePlayedLines).
+    host.Keys().TakeEntries();
+    if (keyframes_->Wants(player_->Played())) {
+      keyframes_->Add(player_->Played(), shell_, *player_);
+    }
+  } else if (recorder_) {
+    const PassInput input = passInput_.AfterPass(host);
+    recorder_->Pass(input.x, input.y, input.leftDown, input.keyTexts);
+  } else {
+    host.Keys().TakeEntries();
+  }
+  if (!goOn) {
+    ShutDown();
+  }
+  if (shown && keeper_ != nullptr) {
+    keeper_->AfterPass(*this);
+  }
+}
+
+void Engine::ShutDown() {
+  // The layers go with the kit: what the last pass left is kept.
+  std::vector<Picture> layers(kMaxOffscreenLayers + 1);
+  for (int16_t layer = 0; layer <= kMaxOffscreenLayers; ++layer) {
+    const PictureView pixels = Layer(layer);
+    std::copy(pixels.begin(), pixels.end(), layers[static_cast<std::size_t>(layer)].begin());
+  }
+  const PictureView seen = Seen(true);
+  finalSeen_.emplace();
+  std::copy(seen.begin(), seen.end(), finalSeen_->begin());
+  finalLayers_ = std::move(layers);
+  exitCode_ = shell_.ShutDown();
+  phase_ = Phase::Ended;
+  if (std::exchange(target_, -1) >= 0) {
+    controls_.SetQuiet(false);
+  }
+}
+
+void Engine::Command(const PlayerOrder& order) {
+  if (!PlaysSession() || phase_ == Phase::Ended) {
+    return;
+  }
+  const int64_t at = target_ >= 0 ? target_ : player_->Played();
+  switch (order.command) {
+    case PlayerCommand::PlayPause:
+      mode_ = mode_ == EngineMode::Paused ? EngineMode::Playing : EngineMode::Paused;
+      steps_ = 0;
+      break;
+    case PlayerCommand::Play:
+      mode_ = EngineMode::Playing;
+      steps_ = 0;
+      break;
+    case PlayerCommand::Pause:
+      mode_ = EngineMode::Paused;
+      steps_ = 0;
+      break;
+    case PlayerCommand::PassForward:
+      mode_ = EngineMode::Paused;
+      ++steps_;
+      break;
+    case PlayerCommand::PassBack:
+      mode_ = EngineMode::Paused;
+      Seek(at - 1);
+      break;
+    case PlayerCommand::Back:
+      Seek(at - kPlayerJumpPasses);
+      break;
+    case PlayerCommand::Forward:
+      Seek(at + kPlayerJumpPasses);
+      break;
+    case PlayerCommand::ToStart:
+      Seek(0);
+      break;
+    case PlayerCommand::ToEnd:
+      Seek(player_->Passes());
+      break;
+    case PlayerCommand::ToTenth:
+      Seek(player_->Passes() * std::clamp<int64_t>(order.value, 0, 9) / 10);
+      break;
+    case PlayerCommand::ToPass:
+      Seek(order.value);
+      break;
+    case PlayerCommand::Slower:
+    case PlayerCommand::Faster: {
+      const auto now = std::find(kSpeeds.begin(), kSpeeds.end(), speed_);
+      const auto index = static_cast<int>(now - kSpeeds.begin());
+      const int next = order.command == PlayerCommand::Faster ? index + 1 : index - 1;
+      SetSpeed(kSpeeds[static_cast<std::size_t>(std::clamp(next, 0, 3))]);
+      break;
+    }
+    case PlayerCommand::Speed:
+      if (std::find(kSpeeds.begin(), kSpeeds.end(), order.value) != kSpeeds.end()) {
+        SetSpeed(static_cast<int>(order.value));
+      }
+      break;
+    case PlayerCommand::TakeOver:
+      TakeOver();
+      break;
+    case PlayerCommand::ShowKeys:
+      break;  // the host's to show
+  }
+}
+
+void Engine::SetSpeed(int speed) {
+  speed_ = speed;
+  controls_.SetSpeed(speed);
+}
+
+void Engine::Seek(int64_t pass) {
+  pass = std::clamp<int64_t>(pass, 0, player_->Passes());
+  steps_ = 0;
+  const int64_t played = player_->Played();
+  const Keyframes::Keyframe* keyframe = keyframes_->Before(pass);
+  // From the keyframe nearest before the pass, unless the passes from here
+  // are fewer.
+  if (keyframe != nullptr && (pass < played || keyframe->pass > played)) {
+    Keyframes::Restore(*keyframe, shell_);
+    player_.emplace(keyframe->player);
+  } else if (pass < played) {
+    return;  // no keyframe to go back to (none is kept before start-up)
+  }
+  target_ = pass;
+  controls_.SetQuiet(true);
+  SeekSlice();
+}
+
+void Engine::SeekSlice() {
+  for (int64_t n = 0; n < kSeekSlice && phase_ == Phase::Running && player_->Played() < target_;
+       ++n) {
+    OnePass(false);
+  }
+  if (phase_ == Phase::Running && player_->Played() < target_) {
+    return;
+  }
+  target_ = -1;
+  controls_.SetQuiet(false);
+  controls_.ShowNow();
+  // At the end by a seek, the session stands there until played on.
+  if (player_->AtEnd() && mode_ == EngineMode::Playing) {
+    mode_ = EngineMode::Paused;
+  }
+}
+
+void Engine::TakeOver() {
+  mode_ = EngineMode::TakenOver;
+  target_ = -1;
+  steps_ = 0;
+  controls_.SetQuiet(false);
+  controls_.SetSpeed(1);
+  controls_.SetUserInput(true);
+  WritePlayedLines();
+}
+
+void Engine::WritePlayedLines() {
+  if (!player_ || playedWritten_) {
+    return;
+  }
+  playedWritten_ = true;
+  if (!recorder_) {
+    return;
+  }
+  passInput_.Resume(platform_.host, static_cast<uint64_t>(player_->Played()));
+  bool leftDown = false;
+  const std::vector<std::string> fed = player_->FedLines(leftDown);
+  // The program's lines by the pass they followed, those past this pass
+  // (before a seek back) left out; the session's lines in between.
+  std::stable_sort(playedLines_.begin(), playedLines_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto own = playedLines_.begin();
+  int64_t passes = 0;
+  for (const std::string& line : fed) {
+    if (line.starts_with("pass")) {
+      const int64_t count = line == "pass" ? 1 : std::stoll(line.substr(5));
+      // Split where a line of the program's own falls inside the run.
+      int64_t left = count;
+      while (own != playedLines_.end() && own->first < passes + left) {
+        const int64_t some = own->first - passes;
+        if (some > 0) {
+          recorder_->Line(some == 1 ? "pass" : "pass " + std::to_string(some));
+          passes += some;
+          left -= some;
+        }
+        recorder_->Line((own++)->second);
+      }
+      if (left > 0) {
+        recorder_->Line(left == 1 ? "pass" : "pass " + std::to_string(left));
+        passes += left;
+      }
+      continue;
+    }
+    while (own != playedLines_.end() && own->first <= passes) {
+      recorder_->Line((own++)->second);
+    }
+    recorder_->Line(line);
+  }
+  for (; own != playedLines_.end() && own->first <= passes; ++own) {
+    recorder_->Line(own->second);
+  }
+  playedLines_.clear();
+  recorder_->Resume(leftDown);
+}
+
+void Engine::RecordLine(std::string_view line) {
+  if (player_ && !playedWritten_) {
+    playedLines_.emplace_back(target_ >= 0 ? target_ : player_->Played(), std::string(line));
+    return;
+  }
+  if (recorder_) {
+    recorder_->Line(line);
+  }
+}
+
+bool Engine::FlushRecording(std::string& why) {
+  if (!recorder_) {
+    return true;
+  }
+  if (recorder_->Flush() || recorder_->Why().empty()) {
+    return true;
+  }
+  why = recorder_->Why() + (recorder_->CutBack()
+                                ? "; it is cut back to its last whole pass, pass " +
+                                      std::to_string(recorder_->PassesWritten())
+                                : "; it could not be cut back to its last whole pass");
+  recorder_.reset();
+  return false;
+}
+
+bool Engine::CloseRecording(std::string& why) {
+  if (!recorder_) {
+    return true;
+  }
+  const bool closed = recorder_->Close();
+  if (!closed) {
+    why = recorder_->Why();
+  }
+  recorder_.reset();
+  return closed;
+}
+
+int Engine::End() {
+  WritePlayedLines();
+  if (keeper_ != nullptr) {
+    keeper_->End(*this);
+  }
+  return exitCode_;
+}
+
+void Engine::BuildAheadOn(Platform& background) {
+  background_ = std::make_unique<Shell>(background);
+}
+
+bool Engine::BuildAhead(int64_t passes) {
+  if (!background_ || session_ == nullptr) {
+    return false;
+  }
+  Host& host = background_->system().platform.host;
+  if (!backgroundPlayer_) {
+    backgroundPlayer_.emplace(*session_);
+    backgroundPlayer_->BeforeStartUp(host);
+    if (!background_->StartUp()) {
+      background_.reset();
+      return false;
+    }
+    keyframes_->Add(0, *background_, *backgroundPlayer_);
+  }
+  for (int64_t n = 0; n < passes && backgroundPlayer_->BeforePass(host); ++n) {
+    background_->RunPass();
+    const int64_t played = backgroundPlayer_->Played();
+    if (keyframes_->Wants(played)) {
+      keyframes_->Add(played, *background_, *backgroundPlayer_);
+    }
+  }
+  if (backgroundPlayer_->AtEnd()) {
+    background_.reset();
+    return false;
+  }
+  return true;
+}
+
+void Engine::Ask(PictureRequest request) {
+  if (keeper_ != nullptr) {
+    keeper_->Do(request, *this);
+  }
+}
+
+EngineStatus Engine::Status() const {
+  EngineStatus status;
+  status.mode = mode_;
+  if (player_) {
+    status.played = player_->Played();
+    status.passes = player_->Passes();
+  }
+  status.speed = speed_;
+  status.seeking = target_ >= 0;
+  status.ended = phase_ == Phase::Ended;
+  status.exitCode = exitCode_;
+  return status;
+}
+
+Engine::PictureView Engine::Layer(int16_t layer) const {
+  if (!finalLayers_.empty()) {
+    return finalLayers_[static_cast<std::size_t>(layer)];
+  }
+  // A layer the kit does not hold (before start-up, after a failed one) is black.
+  const std::span<const uint8_t> pixels = platform_.kit.LayerPixels(layer);
+  return pixels.size() == kLayerBytes ? PictureView(pixels.data(), kLayerBytes)
+                                      : PictureView(black_);
+}
+
+Engine::PictureView Engine::Seen(bool withPointer) {
+  if (finalSeen_ && withPointer) {
+    return *finalSeen_;
+  }
+  const PictureView screen = Layer(kScreenLayer);
+  if (!withPointer) {
+    return screen;
+  }
+  platform_.host.Mouse().Composite(screen, seen_);
+  return seen_;
+}
+
+}  // namespace fex
