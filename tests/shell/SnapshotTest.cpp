@@ -26,7 +26,7 @@
 namespace fex {
 namespace {
 
-constexpr int kPassesAfter = 150;
+constexpr int kPassesAfter = 300;
 
 // A headless PC on the drive D: the build made, a shell on it and the input a
 // script feeds it.
