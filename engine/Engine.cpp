@@ -93,7 +93,13 @@ bool Engine::Due() const {
 
 Engine::Stepped Engine::Step() {
   if (phase_ == Phase::NotStarted) {
-    return StartUp() ? Stepped::StartedUp : Stepped::Ended;
+    if (!StartUp()) {
+      return Stepped::Ended;
+    }
+    if (target_ >= 0) {
+      controls_.SetQuiet(true);  // a seek asked before start-up
+    }
+    return Stepped::StartedUp;
   }
   if (phase_ == Phase::Ended) {
     return Stepped::Nothing;
@@ -184,6 +190,7 @@ void Engine::ShutDown() {
 }
 
 void Engine::Command(const PlayerOrder& order) {
+  // Before start-up too: a seek asked then runs once started up.
   if (!PlaysSession() || phase_ == Phase::Ended) {
     return;
   }
@@ -256,6 +263,10 @@ void Engine::SetSpeed(int speed) {
 void Engine::Seek(int64_t pass) {
   pass = std::clamp<int64_t>(pass, 0, player_->Passes());
   steps_ = 0;
+  if (phase_ == Phase::NotStarted) {
+    target_ = pass;  // run to once started up
+    return;
+  }
   const int64_t played = player_->Played();
   const Keyframes::Keyframe* keyframe = keyframes_->Before(pass);
   // From the keyframe nearest before the pass, unless the passes from here
@@ -267,8 +278,8 @@ void Engine::Seek(int64_t pass) {
     return;  // no keyframe to go back to (none is kept before start-up)
   }
   target_ = pass;
+  // The passes run in the steps that follow.
   controls_.SetQuiet(true);
-  SeekSlice();
 }
 
 void Engine::SeekSlice() {
@@ -298,53 +309,83 @@ void Engine::TakeOver() {
   WritePlayedLines();
 }
 
+std::vector<std::string> Engine::PlayedLines(bool& leftDown) const {
+  std::vector<std::string> lines;
+  leftDown = false;
+  if (!player_ || playedWritten_) {
+    return lines;
+  }
+  const std::vector<std::string> fed = player_->FedLines(leftDown);
+  // The program's lines by the pass they followed, those past this pass
+  // (before a seek back) left out; the session's lines in between.
+  std::vector<std::pair<int64_t, std::string>> own = playedLines_;
+  std::stable_sort(own.begin(), own.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto next = own.begin();
+  int64_t passes = 0;
+  bool started = false;
+  const auto runOf = [](int64_t count) {
+    return count == 1 ? std::string("pass") : "pass " + std::to_string(count);
+  };
+  // Those of the pass just run; those after start-up follow the input fed
+  // before it, once a `pass 0` has started the replay's shell.
+  const auto ownUpTo = [&](int64_t pass) {
+    for (; next != own.end() && next->first <= pass; ++next) {
+      if (!std::exchange(started, true)) {
+        lines.emplace_back("pass 0");
+      }
+      lines.push_back(next->second);
+    }
+  };
+  for (const std::string& line : fed) {
+    if (!line.starts_with("pass")) {
+      if (passes > 0) {
+        ownUpTo(passes);
+      }
+      lines.push_back(line);
+      continue;
+    }
+    ownUpTo(passes);
+    started = true;
+    // Split where a line of the program's own falls inside the run.
+    int64_t left = line == "pass" ? 1 : std::stoll(line.substr(5));
+    while (next != own.end() && next->first < passes + left) {
+      const int64_t some = next->first - passes;
+      lines.push_back(runOf(some));
+      passes += some;
+      left -= some;
+      ownUpTo(passes);
+    }
+    lines.push_back(runOf(left));
+    passes += left;
+  }
+  ownUpTo(passes);
+  return lines;
+}
+
 void Engine::WritePlayedLines() {
   if (!player_ || playedWritten_) {
     return;
   }
+  if (recorder_) {
+    bool leftDown = false;
+    for (const std::string& line : PlayedLines(leftDown)) {
+      recorder_->Line(line);
+    }
+    recorder_->Resume(leftDown);
+    passInput_.Resume(platform_.host, static_cast<uint64_t>(player_->Played()));
+  }
   playedWritten_ = true;
-  if (!recorder_) {
-    return;
-  }
-  passInput_.Resume(platform_.host, static_cast<uint64_t>(player_->Played()));
-  bool leftDown = false;
-  const std::vector<std::string> fed = player_->FedLines(leftDown);
-  // The program's lines by the pass they followed, those past this pass
-  // (before a seek back) left out; the session's lines in between.
-  std::stable_sort(playedLines_.begin(), playedLines_.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto own = playedLines_.begin();
-  int64_t passes = 0;
-  for (const std::string& line : fed) {
-    if (line.starts_with("pass")) {
-      const int64_t count = line == "pass" ? 1 : std::stoll(line.substr(5));
-      // Split where a line of the program's own falls inside the run.
-      int64_t left = count;
-      while (own != playedLines_.end() && own->first < passes + left) {
-        const int64_t some = own->first - passes;
-        if (some > 0) {
-          recorder_->Line(some == 1 ? "pass" : "pass " + std::to_string(some));
-          passes += some;
-          left -= some;
-        }
-        recorder_->Line((own++)->second);
-      }
-      if (left > 0) {
-        recorder_->Line(left == 1 ? "pass" : "pass " + std::to_string(left));
-        passes += left;
-      }
-      continue;
-    }
-    while (own != playedLines_.end() && own->first <= passes) {
-      recorder_->Line((own++)->second);
-    }
-    recorder_->Line(line);
-  }
-  for (; own != playedLines_.end() && own->first <= passes; ++own) {
-    recorder_->Line(own->second);
-  }
   playedLines_.clear();
-  recorder_->Resume(leftDown);
+}
+
+std::string Engine::PlayedScript() const {
+  bool leftDown = false;
+  std::string text;
+  for (const std::string& line : PlayedLines(leftDown)) {
+    text.append(line).append("\n");
+  }
+  return text;
 }
 
 void Engine::RecordLine(std::string_view line) {

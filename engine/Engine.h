@@ -135,6 +135,11 @@ class Engine {
   // Writes it whole and closes it, at the end: false, with why, when that failed.
   bool CloseRecording(std::string& why);
   bool Recording() const { return recorder_ != nullptr; }
+  // While a session plays, the lines a take-over at this pass would add to
+  // the recording after what it holds (the session's own up to here, the
+  // program's among them): a host that hands out the recording so far
+  // (the page's Save) writes it after the flushed file. Empty once live.
+  std::string PlayedScript() const;
   ScriptRecorder* recorder() { return recorder_.get(); }
 
   // The keyframes the seeks start from.
@@ -161,6 +166,7 @@ class Engine {
   void SeekSlice();
   void SetSpeed(int speed);
   void TakeOver();
+  std::vector<std::string> PlayedLines(bool& leftDown) const;
   void WritePlayedLines();
   void KeepPicturesForEnd();
 

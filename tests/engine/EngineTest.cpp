@@ -259,6 +259,21 @@ TEST(Engine, BuildsTheKeyframesAheadOnARunOfItsOwn) {
   }
 }
 
+// A seek asked before start-up runs once the shell has started.
+TEST(Engine, SeeksAskedBeforeStartUpRunAfterIt) {
+  Played played(ASession());
+  played.engine->Command({PlayerCommand::Pause});
+  played.engine->Command({PlayerCommand::ToPass, 300});
+  EXPECT_EQ(played.engine->Step(), Engine::Stepped::StartedUp);
+  EXPECT_TRUE(played.engine->Status().seeking);
+  while (played.engine->Status().seeking) {
+    played.engine->Step();
+  }
+  EXPECT_EQ(played.At(), 300);
+  EXPECT_EQ(played.Shown(), SessionPictures()[300]);
+  EXPECT_EQ(played.engine->Status().mode, EngineMode::Paused);
+}
+
 TEST(Engine, GoesThroughTheSpeedsAndPacesLiveAtTheDisplaysOwn) {
   Played played(ASession());
   played.engine->Step();
@@ -348,6 +363,7 @@ TEST(Engine, ARecordingAfterATakeOverReplaysToTheSamePicture) {
   Engine& engine = *played.engine;
   engine.Step();
   engine.Command({PlayerCommand::Pause});
+  engine.Ask(PictureRequest::Screenshot);  // the desktop as started up
   played.Seek({PlayerCommand::ToPass, 20});
   engine.Ask(PictureRequest::Screenshot);
   // Past the take-over: not in the recording.
@@ -357,6 +373,23 @@ TEST(Engine, ARecordingAfterATakeOverReplaysToTheSamePicture) {
   engine.Ask(PictureRequest::Screenshot);
   played.Seek({PlayerCommand::ToPass, 49});
   engine.Ask(PictureRequest::Screenshot);
+  // The recording so far, as a page hands it out while the session plays,
+  // replays to this pass.
+  std::string why2;
+  ASSERT_TRUE(engine.FlushRecording(why2)) << why2;
+  {
+    const std::string soFar = FileText(dir / "run.replay") + engine.PlayedScript();
+    const ReplayScript parsed = ParseReplayScript(soFar);
+    ASSERT_TRUE(parsed.errors.empty()) << soFar;
+    auto runner = std::make_unique<ReplayRunner>(parsed.setup, OutputFolder::Anywhere(dir / "x"));
+    std::ostringstream errors;
+    for (const ReplayCommand& command : parsed.commands) {
+      if (command.verb != ReplayVerb::Shot) {
+        runner->Do(command, "so far", errors);
+      }
+    }
+    EXPECT_EQ(DigestOf(runner->engine().Seen(true)), SessionPictures()[49]) << soFar;
+  }
   engine.Command({PlayerCommand::PassForward});
   engine.Step();
   EXPECT_EQ(keeper.passes, 1);  // the seeks' passes are not shown
@@ -410,7 +443,7 @@ TEST(Engine, ARecordingAfterATakeOverReplaysToTheSamePicture) {
   EXPECT_EQ(errors.str(), "");
   EXPECT_EQ(DigestOf(runner->engine().Seen(true)), seen);
   EXPECT_TRUE(FileText(dir / "end.json") == state);
-  for (const char* shot : {"at-20.png", "at-49.png", "at-50.png"}) {
+  for (const char* shot : {"at-0.png", "at-20.png", "at-49.png", "at-50.png"}) {
     EXPECT_TRUE(fs::exists(dir / shot)) << shot;
     EXPECT_TRUE(FileText(dir / shot) == FileText(dir / (std::string("live-") + shot))) << shot;
   }
