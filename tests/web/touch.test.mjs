@@ -108,6 +108,29 @@ async function expectSamePicture(name, page, run) {
 const browserView = (page) =>
   page.page.evaluate(() => [history.length, location.href, window.scrollX, window.scrollY, window.visualViewport.scale, document.scrollingElement.scrollTop]);
 
+// A swipe across the controls and a pinch over them, as a finger would make them.
+async function swipe(page, from, dx) {
+  await touch(page, 'touchStart', [from]);
+  for (let i = 1; i <= 10; i++) {
+    await touch(page, 'touchMove', [{ x: from.x + (i * dx) / 10, y: from.y }]);
+    await page.page.waitForTimeout(16);
+  }
+  await touch(page, 'touchEnd', []);
+}
+
+async function pinch(page, middle, spread) {
+  const points = (d) => [
+    { x: middle.x - d, y: middle.y, id: 0 },
+    { x: middle.x + d, y: middle.y, id: 1 },
+  ];
+  await touch(page, 'touchStart', points(10));
+  for (let i = 1; i <= 10; i++) {
+    await touch(page, 'touchMove', points(10 + (i * spread) / 10));
+    await page.page.waitForTimeout(16);
+  }
+  await touch(page, 'touchEnd', []);
+}
+
 const directCases = [
   {
     name: 'a title drag',
@@ -165,6 +188,61 @@ describe('direct touch gives what fexos-replay gives for the same steps with a m
   }
 });
 
+// When each touch event comes, against the passes that read them: `hold` lets
+// a few passes read what came, `now` sends the next event at once, so that
+// both fall between the same two passes. Each case's replay is what a mouse
+// gives for the same steps; the page must give the same picture.
+const timings = [
+  {
+    name: 'the last move and the lift together',
+    time: 43210,
+    touches: [['start', 150, 40, 'hold'], ['move', 170, 55, 'hold'], ['move', 190, 70, 'now'], ['end', 190, 70, 'hold']],
+    steps: ['mouse 150 40', 'down', 'mouse 170 55', 'mouse 190 70', 'up'],
+    check: (state) => assert.deepEqual([state.Windows[3].DisplayedRect.X1, state.Windows[3].DisplayedRect.Y1], [90, 80]),
+  },
+  {
+    name: 'the only move with the press, then the lift',
+    time: 43210,
+    touches: [['start', 150, 40, 'now'], ['move', 190, 70, 'hold'], ['end', 190, 70, 'hold']],
+    steps: ['mouse 150 40', 'down', 'mouse 190 70', 'up'],
+    check: (state) => assert.deepEqual([state.Windows[3].DisplayedRect.X1, state.Windows[3].DisplayedRect.Y1], [90, 80]),
+  },
+  {
+    name: 'a press, a move and the lift all between two passes: a drag all the same',
+    time: 43210,
+    touches: [['start', 150, 40, 'hold'], ['move', 160, 50, 'now'], ['move', 190, 70, 'now'], ['end', 190, 70, 'hold']],
+    steps: ['mouse 150 40', 'down', 'mouse 190 70', 'up'],
+    check: (state) => assert.deepEqual([state.Windows[3].DisplayedRect.X1, state.Windows[3].DisplayedRect.Y1], [90, 80]),
+  },
+  {
+    name: 'a resize from a 4-pixel edge, the first move with the press and the last with the lift',
+    time: 4321,
+    touches: [['start', 202, 100, 'now'], ['move', 230, 100, 'hold'], ['move', 250, 100, 'now'], ['end', 250, 100, 'hold']],
+    steps: ['mouse 202 100', 'down', 'mouse 230 100', 'mouse 250 100', 'up'],
+    check: (state) => assert.equal(state.Windows[3].DisplayedRect.X2, 248),
+  },
+];
+
+describe('direct touch, whenever its events come between the passes', { concurrency: 4 }, () => {
+  for (const c of timings) {
+    test(c.name, async () => {
+      const run = await replay(REPLAY, { time: c.time, steps: c.steps });
+      c.check(run.state);
+      const context = await touchContext(TABLET, 'direct');
+      const page = await openTouchPage(context, `?time=${c.time}`);
+      for (const [type, x, y, then] of c.touches) {
+        const kind = { start: 'touchStart', move: 'touchMove', end: 'touchEnd' }[type];
+        await touch(page, kind, type === 'end' ? [] : [await touchPoint(page, x, y)]);
+        if (then === 'hold') await page.hold();
+      }
+      await page.hold();
+      await expectSamePicture(`timing-${c.name.replace(/\W+/g, '-')}`, page, run);
+      assert.deepEqual(page.errors, []);
+      await context.close();
+    });
+  }
+});
+
 // Touchpad mode moves the pointer from where it is: the test steers it as a
 // user would, watching it, in slow strokes of the finger.
 async function pointerAt(page) {
@@ -213,6 +291,33 @@ describe('touchpad mode', { concurrency: 4 }, () => {
     await expectSamePicture('touchpad-resize', page, run);
     assert.deepEqual(await browserView(page), view);
     assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a press held on a frame edge stays on it when the first stroke comes in its pass; a lift with the last stroke keeps it', async () => {
+    const context = await touchContext(TABLET, 'touchpad');
+    const page = await openTouchPage(context, '?time=4321');
+    let finger = { x: 400, y: 1000 };
+    await touch(page, 'touchStart', [finger]);
+    finger = await steer(page, finger, [202, 100]);
+    await touch(page, 'touchEnd', []);
+    await page.hold();
+    // A tap, then a touch held with a quick stroke to the right at once: the
+    // press, then the drag.
+    await tap(page, finger);
+    await page.page.waitForTimeout(50);
+    await touch(page, 'touchStart', [finger]);
+    await touch(page, 'touchMove', [{ x: finger.x + 40, y: finger.y }]);
+    await page.hold();
+    await touch(page, 'touchMove', [{ x: finger.x + 70, y: finger.y }]);
+    await touch(page, 'touchEnd', []);
+    await page.hold();
+    await page.hold();
+    const [x] = await pointerAt(page);
+    assert.ok(x > 230, `the strokes took the pointer to ${x}`);
+    const run = await replay(REPLAY, { time: 4321, steps: ['mouse 202 100', 'down', `mouse ${x} 100`, 'up'] });
+    assert.equal(run.state.Windows[3].DisplayedRect.X2, x - 2);
+    await expectSamePicture('touchpad-edge-quick', page, run);
     await context.close();
   });
 
@@ -296,6 +401,24 @@ const controlBoxes = (page) =>
   );
 
 const overlaps = (a, b) => a.left < b.left + b.width && b.left < a.right && a.top < b.top + b.height && b.top < a.bottom;
+
+describe('gestures over the controls', { concurrency: 4 }, () => {
+  for (const [deviceName, device] of [['tablet', TABLET], ['phone sideways', sideways(PHONE)]]) {
+    test(`on a ${deviceName}, a swipe right across them goes nowhere and a pinch over them zooms nothing`, async () => {
+      const context = await touchContext(device, null);
+      const page = await openTouchPage(context, '?time=0');
+      const view = await browserView(page);
+      const box = await page.page.evaluate(() => document.getElementById('controls').getBoundingClientRect().toJSON());
+      await swipe(page, { x: box.left + 10, y: box.top + box.height / 2 }, Math.min(300, device.width - 40));
+      await page.page.waitForTimeout(1000);
+      await pinch(page, { x: box.left + box.width / 2, y: box.top + box.height / 2 }, 150);
+      await page.page.waitForTimeout(500);
+      assert.deepEqual(await browserView(page), view);
+      await page.waitForDesktop();
+      await context.close();
+    });
+  }
+});
 
 describe('phone and tablet layouts', { concurrency: 4 }, () => {
   const layouts = [

@@ -33,18 +33,48 @@
     // A direct touch's press waits until one read has seen the pointer there.
     armed: false,
     releasedWhileArmed: false,
+    // A lifted finger's release waits until a read has seen its last move with
+    // the button still down: the shell takes no move on the pass that reads a release.
+    releasing: false,
+    // Reads that still see the pointer where a touch pressed, however the
+    // finger moves meanwhile: the press is read where it was made, not one
+    // move on (a 4-pixel edge is easily left by the first move). The moves
+    // wait in `later`.
+    frozen: 0,
+    later: null,
+    moveTo(x, y) {
+      if (this.frozen > 0) {
+        this.later = { x, y };
+      } else {
+        this.x = x;
+        this.y = y;
+      }
+    },
     // The pointer position, the button as bits (1 seen, 2 down); a press and
     // release between two reads count as one read with the button down.
     take() {
-      const state = (this.seen ? 1 : 0) | (this.held || this.pressed ? 2 : 0);
+      const read = { x: this.x, y: this.y, state: (this.seen ? 1 : 0) | (this.held || this.pressed ? 2 : 0) };
       this.pressed = false;
       if (this.armed) {
         this.armed = false;
         if (this.releasedWhileArmed) this.pressed = true;
         else this.held = true;
         this.releasedWhileArmed = false;
+      } else if (this.releasing && this.frozen === 0) {
+        this.releasing = false;
+        this.held = false;
       }
-      return { x: this.x, y: this.y, state };
+      if (this.frozen > 0 && --this.frozen === 0 && this.later !== null) {
+        this.x = this.later.x;
+        this.y = this.later.y;
+        this.later = null;
+      }
+      return read;
+    },
+    // A touch pressed: the next `reads` reads see the pointer where it is now.
+    freeze(reads) {
+      this.frozen = reads;
+      this.later = null;
     },
   };
   Module.fexInput = input;
@@ -66,8 +96,7 @@
     const y = pixel(e.clientY, r.top, r.height, height);
     const inside = x >= 0 && y >= 0 && x < width && y < height;
     if (!inside && !input.held && !input.armed) return;
-    input.x = Math.min(Math.max(x, 0), width - 1);
-    input.y = Math.min(Math.max(y, 0), height - 1);
+    input.moveTo(Math.min(Math.max(x, 0), width - 1), Math.min(Math.max(y, 0), height - 1));
     input.seen = true;
   };
 
@@ -126,8 +155,10 @@
       // A tap then a touch held: the press begins a drag.
       clearTimeout(pad.clickTimer);
       pad.clickTimer = null;
+      input.releasing = false;
       input.held = true;
       input.pressed = true;
+      input.freeze(1);
     }
   };
   const padMove = (e) => {
@@ -141,14 +172,13 @@
     pad.lastT = e.timeStamp;
     pad.x = Math.min(Math.max(pad.x + dx * g, 0), width - 0.001);
     pad.y = Math.min(Math.max(pad.y + dy * g, 0), height - 0.001);
-    input.x = Math.floor(pad.x);
-    input.y = Math.floor(pad.y);
+    input.moveTo(Math.floor(pad.x), Math.floor(pad.y));
   };
   const padUp = (e) => {
     pad.id = null;
     if (pad.dragging) {
       pad.dragging = false;
-      input.held = false;
+      input.releasing = true;
     } else if (e.type === 'pointerup' && e.timeStamp - pad.startT < tapMs && pad.travel < tapTravel) {
       // A tap clicks once it is plain that no touch follows to drag.
       pad.clickTimer = setTimeout(() => {
@@ -172,6 +202,8 @@
     canvas.focus();
     e.target.setPointerCapture(e.pointerId);
     if (!isTouch(e)) {
+      input.freeze(0);
+      input.releasing = false;
       input.held = true;
       input.pressed = true;
       place(e);
@@ -182,11 +214,18 @@
       padDown(e);
       return;
     }
-    // Direct: the pointer moves under the finger first, the press comes with the next read.
+    // Direct: the pointer moves under the finger first, the press comes with
+    // the next read, and both reads see it there.
+    if (input.releasing) {
+      input.releasing = false;
+      input.held = false;
+    }
     input.armed = false;
+    input.freeze(0);
     place(e);
     input.armed = true;
     input.releasedWhileArmed = false;
+    input.freeze(2);
   });
   window.addEventListener('pointermove', (e) => {
     if (!isTouch(e)) {
@@ -196,7 +235,7 @@
       place(e);
     } else if (e.pointerId === touchId) {
       if (pad.id === e.pointerId) padMove(e);
-      else if (!input.armed) place(e);
+      else place(e);
     }
   });
   const release = (e) => {
@@ -214,7 +253,7 @@
       input.releasedWhileArmed = true;
     } else {
       place(e);
-      input.held = false;
+      input.releasing = true;
     }
   };
   window.addEventListener('pointerup', release);
