@@ -166,12 +166,22 @@ export class Page {
       } else if (command === 'up') {
         await this.page.mouse.up();
       } else if (command === 'key') {
+        // Tab leaves the desktop unless the user asks for it to go there.
+        if (args[0] === 'tab') await this.tabToDesktop();
         await this.page.keyboard.press(domKey(args[0]));
       } else {
         throw new Error(`the page cannot play "${step}"`);
       }
       await this.hold();
     }
+  }
+
+  // Ticks "Tab to the desktop" as a user would, and gives the desktop the keyboard again.
+  async tabToDesktop() {
+    const [checked, focused] = await this.page.evaluate(() => [document.getElementById('tab-to-desktop').checked, document.activeElement?.id]);
+    if (checked) return;
+    await this.page.click('#tab-to-desktop');
+    if (focused === 'screen') await this.page.focus('#screen');
   }
 
   // The canvas's own pixels as RGB.

@@ -2,7 +2,9 @@
 // driven by real mouse and key events, against fexos-replay running the same
 // steps on the headless host.
 import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
 import {
   BROWSERS,
   HEIGHT,
@@ -419,24 +421,68 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
 
 describe('keyboard focus', () => {
   for (const on of BROWSERS) {
-    test(`the desktop has the keyboard on load, keeps it on Tab, and gets it back on a click (${on})`, async () => {
+    test(`the desktop has the keyboard on load and gets it back on a click; Tab and Shift+Tab leave it, the shell never sees them (${on})`, async () => {
       const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
       const page = await openDesktop('?time=0', on);
-      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+      const focused = () => page.page.evaluate(() => document.activeElement.id);
+      assert.equal(await focused(), 'screen');
       await page.play(steps);
-      // With the focus on a page control, Tab is the page's: the shell does not see it.
-      await page.page.focus('#fullscreen');
-      await page.page.keyboard.press('Tab');
+      // Round the page and back, twenty times each way: the desktop never keeps the focus.
+      for (const shift of [false, true]) {
+        const seen = [];
+        for (let i = 0; i < 20; i++) {
+          if (shift) await page.page.keyboard.down('Shift');
+          await page.page.keyboard.press('Tab');
+          if (shift) await page.page.keyboard.up('Shift');
+          seen.push(await focused());
+        }
+        assert.ok(seen.filter((id) => id === 'screen').length <= 2, `${shift ? 'Shift+Tab' : 'Tab'}: ${seen.join(' ')}`);
+        assert.ok(new Set(seen).size > 5, `${shift ? 'Shift+Tab' : 'Tab'}: ${seen.join(' ')}`);
+      }
       await page.hold();
-      assert.notEqual(await page.page.evaluate(() => document.activeElement.id), 'fullscreen');
       await expectSamePicture(`tab-outside-${on}`, page, await replay(REPLAY, { time: 0, steps }));
       // A click on the canvas gives the desktop the keyboard again.
-      await page.play(['mouse 250 170', 'down', 'up', 'key tab']);
-      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
-      await expectSamePicture(`tab-inside-${on}`, page, await replay(REPLAY, { time: 0, steps: [...steps, 'mouse 250 170', 'down', 'up', 'key tab'] }));
+      await page.play(['mouse 250 170', 'down', 'up']);
+      assert.equal(await focused(), 'screen');
+      // The focus shows as a ring around the canvas, clear of its pixels.
+      const ring = await page.page.evaluate(() => {
+        const style = getComputedStyle(document.getElementById('screen'));
+        return [style.outlineStyle, parseFloat(style.outlineWidth) + parseFloat(style.outlineOffset)];
+      });
+      assert.equal(ring[0], 'solid');
+      assert.ok(ring[1] >= 2, `the ring reaches ${ring[1]} px`);
       await page.close();
     });
   }
+
+  test('with Tab to the desktop ticked, Tab goes to the shell while a hint says F6 leaves it, and F6 does', async () => {
+    const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
+    const page = await openDesktop('?time=0');
+    const focused = () => page.page.evaluate(() => document.activeElement.id);
+    const hint = () => page.page.isVisible('#tab-hint[data-shown="true"]');
+    assert.equal(await hint(), false);
+    await page.play([...steps, 'key tab']);
+    assert.equal(await focused(), 'screen');
+    assert.equal(await hint(), true);
+    await expectSamePicture('tab-inside', page, await replay(REPLAY, { time: 0, steps: [...steps, 'key tab'] }));
+    await page.page.keyboard.press('F6');
+    assert.equal(await focused(), 'tab-to-desktop');
+    assert.equal(await hint(), false);
+    await page.close();
+  });
+
+  test('axe-core finds nothing, live and with a session playing', async () => {
+    const axe = createRequire(`${process.env.FEXOS_NODE_MODULES}/`).resolve('axe-core/axe.min.js');
+    // Live; a session playing, with a note; a session refused.
+    const link = `#session=${deflateRawSync(Buffer.from('time 0\npass 700\nshot a.png\n')).toString('base64url')}`;
+    for (const query of ['?time=0', link, '?session=none.replay']) {
+      const page = await openDesktop(query);
+      await page.page.addScriptTag({ path: axe });
+      const found = await page.page.evaluate(async () => (await axe.run()).violations.map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target).join(', ')}`));
+      assert.deepEqual(found, [], query);
+      await page.close();
+    }
+  });
 
   test('the fullscreen button shows the stage alone, at the largest whole scale of the screen', async () => {
     const page = await openDesktop('?time=0');

@@ -430,6 +430,19 @@ describe('the player\'s bar', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  test('Home and End on the slider seek to the start and the end, and the focus stays on it', async () => {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
+    const end = await playToEnd(page);
+    await page.page.focus('#position');
+    await page.page.keyboard.press('Home');
+    await waitForPosition(page, 0, 'paused');
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    await page.page.keyboard.press('End');
+    await waitForPosition(page, end.passes, 'paused');
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    await page.close();
+  });
+
   test('the slider keeps its place and size as Play turns Pause and the passes count up', async () => {
     const page = await Page.open(context, server.url, '?session=sessions/native.replay');
     await page.waitForDesktop();

@@ -15,6 +15,38 @@
 //             ones. A tap is a click; a tap then a touch held drags.
 'use strict';
 
+// The keyboard of an element that shows the desktop (the page's canvas, or an
+// element embedding it): while it has the focus, the keys' names go into
+// `keys`, but for those with Ctrl, Alt or Meta, which are the browser's; the
+// function keys keep their browser meaning as well. Tab and Shift+Tab leave
+// it, as they leave anything on a page, unless the user has asked for Tab to
+// go to the desktop: `tabToDesktop`, a checkbox, is checked. Then `hint`
+// shows, while the element has the focus, that F6 leaves it (a key the shell
+// has no use for), and F6 moves the focus to the checkbox.
+function attachKeyboard(element, { keys, tabToDesktop, hint }) {
+  const showHint = () => {
+    hint.dataset.shown = document.activeElement === element && tabToDesktop.checked;
+  };
+  element.addEventListener('focus', showHint);
+  element.addEventListener('blur', showHint);
+  tabToDesktop.addEventListener('change', showHint);
+  showHint();
+  element.addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    if (tabToDesktop.checked && e.key === 'F6') {
+      e.preventDefault();
+      tabToDesktop.focus();
+      return;
+    }
+    if (e.key === 'Tab' && !tabToDesktop.checked) return;
+    keys.push(e.key);
+    const number = e.key.slice(1);
+    const functionKey = e.key[0] == 'F' && number.length > 0 && String(Number(number)) == number;
+    if (!functionKey) e.preventDefault();
+  });
+}
+window.fexosAttachKeyboard = attachKeyboard;
+
 (function () {
   const canvas = document.getElementById('screen');
   const width = canvas.width;
@@ -262,15 +294,10 @@
   // No menu of the browser's over the desktop, from a right click or a long press.
   stage.addEventListener('contextmenu', (e) => e.preventDefault());
 
-  // Keys count while the canvas has the focus; those with Ctrl, Alt or Meta
-  // are the browser's, and the function keys keep their browser meaning as well.
-  canvas.addEventListener('keydown', (e) => {
-    if (e.ctrlKey || e.altKey || e.metaKey) return;
-    input.keys.push(e.key);
-    const number = e.key.slice(1);
-    const functionKey = e.key[0] == 'F' && number.length > 0 && String(Number(number)) == number;
-    if (!functionKey) e.preventDefault();
-  });
+  // The page's canvas, with the header's choice and hint. The choice is the
+  // page's alone: a fresh page lets Tab leave the desktop.
+  const tabChoice = document.getElementById('tab-to-desktop');
+  attachKeyboard(canvas, { keys: input.keys, tabToDesktop: tabChoice, hint: document.getElementById('tab-hint') });
 
   // Tab and Esc on the page give the shell the keys' own names, as a press
   // of the key on the desktop would; like the keys, only while it shows.

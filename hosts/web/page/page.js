@@ -18,7 +18,10 @@ var Module = {
       this.console.hidden = graphics;
       this.canvas.hidden = !graphics;
       document.body.dataset.mode = mode;
-      if (graphics) this.canvas.focus();
+      // The desktop takes the keyboard when it first shows, and when a run
+      // begins again only if it had it: the focus stays where the user put it.
+      const focus = document.activeElement;
+      if (graphics && (focus === null || focus === document.body || focus === this.canvas)) this.canvas.focus();
     },
     // A page option refused: nothing starts.
     refuse(text, exitCode) {
@@ -59,13 +62,16 @@ var Module = {
   // showed the screen, the picture is 320 x 240 times the scale: each row
   // 1.2 times as tall as wide, rows of whole device pixels, nearest neighbour.
   // Beside the canvas, the keys take a strip on its right or below it,
-  // whichever leaves the larger scale (below when both do as well).
+  // whichever leaves the larger scale (below when both do as well). Around
+  // it, room for the focus ring.
+  const ring = 3; // CSS px: fexos.css's outline and its offset
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const stageBox = stage.getBoundingClientRect();
     const tall = aspect.getAttribute('aria-pressed') === 'true';
     const pictureHeight = tall ? (canvas.width * 3) / 4 : canvas.height;
-    const scaleIn = (w, h) => Math.max(1, Math.min(Math.floor((w * ratio) / canvas.width), Math.floor((h * ratio) / pictureHeight)));
+    const scaleIn = (w, h) =>
+      Math.max(1, Math.min(Math.floor(((w - 2 * ring) * ratio) / canvas.width), Math.floor(((h - 2 * ring) * ratio) / pictureHeight)));
     const beside = keys.parentElement === stage;
     const strip = beside ? document.getElementById('key-tab').offsetHeight + 12 : 0;
     const right = beside && scaleIn(stageBox.width - strip, stageBox.height) > scaleIn(stageBox.width, stageBox.height - strip);
@@ -78,8 +84,14 @@ var Module = {
     const scale = scaleIn(room.width, room.height);
     const width = canvas.width * scale;
     const height = pictureHeight * scale;
-    const left = Math.round(room.left * ratio + (room.width * ratio - width) / 2);
-    const top = Math.round(room.top * ratio + Math.max(0, room.height * ratio - height) / 2);
+    // The browser lays out in 64ths of a CSS pixel: a corner on a device
+    // pixel that is no whole 64th (every third one at a ratio of 1.5) would be
+    // moved off it, and its first row and column blended with the next.
+    let step = 1;
+    while (step < 64 && Math.abs((64 * step) / ratio - Math.round((64 * step) / ratio)) > 1e-6) step++;
+    const onStep = (device) => step * Math.round(device / step);
+    const left = onStep(room.left * ratio + (room.width * ratio - width) / 2);
+    const top = onStep(room.top * ratio + Math.max(0, room.height * ratio - height) / 2);
     canvas.style.width = width / ratio + 'px';
     canvas.style.height = height / ratio + 'px';
     canvas.style.left = left / ratio - room.left + 'px';
@@ -95,6 +107,9 @@ var Module = {
     fit();
   }
   window.addEventListener('resize', fit);
+  // The stage's room changes with whatever shows above or beside it (the
+  // player's bar, a note, the link, a refusal), not only with the window.
+  new ResizeObserver(fit).observe(stage);
   document.addEventListener('fullscreenchange', fit);
   touch.addEventListener('change', placeKeys);
   placeKeys();
