@@ -355,6 +355,32 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
     }
   });
 
+  test('at a device pixel ratio of 1.5 the canvas starts on a whole device pixel, each screen pixel a whole block, its first row too', async () => {
+    // A window of whole device pixels, or the screenshot itself is scaled.
+    const context = await browsers.chromium.newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1.5 });
+    const page = await Page.open(context, server.url, '?time=0');
+    await page.waitForDesktop();
+    await page.hold();
+    const box = await page.canvasBox();
+    const scale = Number(await page.page.evaluate(() => document.getElementById('screen').dataset.scale));
+    const [left, top] = [box.left * 1.5, box.top * 1.5];
+    assert.ok(Number.isInteger(left) && Number.isInteger(top), `the canvas starts at device pixel ${left}, ${top}`);
+    const { readPng } = await import('./png.mjs');
+    // The screenshot is in device pixels.
+    const shot = readPng(await page.page.screenshot());
+    const own = await page.canvasRgb();
+    let wrong = 0;
+    for (let y = 0; y < HEIGHT * scale; y++) {
+      for (let x = 0; x < WIDTH * scale; x++) {
+        const s = ((top + y) * shot.width + left + x) * 3;
+        const c = (Math.floor(y / scale) * WIDTH + Math.floor(x / scale)) * 3;
+        if (shot.rgb[s] !== own[c] || shot.rgb[s + 1] !== own[c + 1] || shot.rgb[s + 2] !== own[c + 2]) wrong++;
+      }
+    }
+    assert.equal(wrong, 0, `${wrong} device pixels are not their screen pixel's colour`);
+    await context.close();
+  });
+
   test('the presentation check catches a blurred canvas and a fractional scale', async () => {
     const page = await openDesktop('?time=0');
     await page.page.evaluate(() => { document.getElementById('screen').style.imageRendering = 'auto'; });
@@ -444,13 +470,16 @@ describe('keyboard focus', () => {
       // A click on the canvas gives the desktop the keyboard again.
       await page.play(['mouse 250 170', 'down', 'up']);
       assert.equal(await focused(), 'screen');
-      // The focus shows as a ring around the canvas, clear of its pixels.
+      // The focus shows as a ring around the canvas, clear of its pixels
+      // (where the browser's window has the focus: Firefox's may not here).
       const ring = await page.page.evaluate(() => {
         const style = getComputedStyle(document.getElementById('screen'));
-        return [style.outlineStyle, parseFloat(style.outlineWidth) + parseFloat(style.outlineOffset)];
+        return [document.hasFocus(), style.outlineStyle, parseFloat(style.outlineWidth) + parseFloat(style.outlineOffset)];
       });
-      assert.equal(ring[0], 'solid');
-      assert.ok(ring[1] >= 2, `the ring reaches ${ring[1]} px`);
+      if (ring[0] || on === 'chromium') {
+        assert.equal(ring[1], 'solid');
+        assert.ok(ring[2] >= 2, `the ring reaches ${ring[2]} px`);
+      }
       await page.close();
     });
   }

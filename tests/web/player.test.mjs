@@ -455,6 +455,28 @@ describe('the player\'s bar', { concurrency: 3 }, () => {
     await page.close();
   });
 
+  test('the canvas stays inside the window as a note, the link and a refusal appear above it', async () => {
+    const page = await Page.open(context, server.url, '?time=0');
+    await page.waitForDesktop();
+    // Fitted by the next frame; a busy machine may take a few.
+    const inside = async (what) => {
+      const fits = () => document.getElementById('screen').getBoundingClientRect().bottom <= window.innerHeight;
+      const fitted = await page.page.waitForFunction(fits, null, { timeout: 3000 }).then(() => true, () => false);
+      const [bottom, height] = await page.page.evaluate(() => [document.getElementById('screen').getBoundingClientRect().bottom, window.innerHeight]);
+      assert.ok(fitted, `with ${what} the canvas ends at ${bottom} of ${height}`);
+    };
+    await page.page.setInputFiles('#session-file', { name: 'skips.replay', mimeType: 'text/plain', buffer: Buffer.from('time 0\npass 20\nshot a.png\n') });
+    await page.page.waitForSelector('#note:not([hidden])');
+    await inside('the player and a note');
+    await page.page.click('#copy-link');
+    await page.page.waitForSelector('#link-text', { timeout: 10000 });
+    await inside('the link as well');
+    await page.page.setInputFiles('#session-file', { name: 'bad.replay', mimeType: 'text/plain', buffer: Buffer.from('bogus\n'.repeat(20)) });
+    await page.page.waitForSelector('#message:not([hidden])');
+    await inside('a refusal of twenty lines as well');
+    await page.close();
+  });
+
   test('time= and machine= beside a session are said to be unused', async () => {
     const page = await Page.open(context, server.url, '?session=sessions/native.replay&time=5');
     await page.waitForDesktop();

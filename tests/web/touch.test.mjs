@@ -4,6 +4,7 @@
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
 import { after, before, describe, test } from 'node:test';
+import { deflateRawSync } from 'node:zlib';
 import { HEIGHT, Page, WIDTH, describeDifferences, differences, keepPictures, programOneContent, replay, serve } from './harness.mjs';
 
 const SITE = process.env.FEXOS_SITE;
@@ -450,6 +451,36 @@ describe('phone and tablet layouts', { concurrency: 4 }, () => {
       await context.close();
     });
   }
+
+  test('a phone sideways (640 x 360) playing a session: the desktop at scale 4 beside the player, its slider a finger high', async () => {
+    const device = { width: 640, height: 360, ratio: 3 };
+    const context = await touchContext(device, null);
+    const link = `#session=${deflateRawSync(Buffer.from('time 0\npass 7000\n')).toString('base64url')}`;
+    const page = await openTouchPage(context, link);
+    await page.page.waitForSelector('#player:not([hidden])');
+    await page.hold();
+    const box = await page.canvasBox();
+    assert.ok(box.width * device.ratio >= 4 * WIDTH, `the desktop is ${box.width} x ${box.height} CSS px`);
+    assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= device.width && box.top + box.height <= device.height, JSON.stringify(box));
+    const slider = await page.page.evaluate(() => document.getElementById('position').getBoundingClientRect().toJSON());
+    assert.ok(slider.height >= 44, `the slider is ${slider.height} px high`);
+    for (const c of await controlBoxes(page)) assert.ok(!overlaps(c, box), `${c.id} covers the canvas`);
+    await context.close();
+  });
+
+  test('nothing moves as the page loads on a phone (no layout shift)', async () => {
+    const context = await touchContext(PHONE, null);
+    await context.addInitScript(() => {
+      window.shifted = [];
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.shifted.push([entry.value, entry.sources.map((s) => s.node?.id || s.node?.nodeName).join(' ')]);
+      }).observe({ type: 'layout-shift', buffered: true });
+    });
+    const page = await openTouchPage(context, '?time=0');
+    await page.hold();
+    assert.deepEqual(await page.page.evaluate(() => window.shifted), []);
+    await context.close();
+  });
 
   test('a 10 kB refused query wraps inside a phone and is cut short', async () => {
     const context = await touchContext(PHONE, null);

@@ -92,8 +92,10 @@ var Module = {
     const onStep = (device) => step * Math.round(device / step);
     const left = onStep(room.left * ratio + (room.width * ratio - width) / 2);
     const top = onStep(room.top * ratio + Math.max(0, room.height * ratio - height) / 2);
-    canvas.style.width = width / ratio + 'px';
-    canvas.style.height = height / ratio + 'px';
+    // Its size rounded up to a 64th likewise, or its last column and row fall short.
+    const layoutSize = (device) => Math.ceil((device / ratio) * 64) / 64 + 'px';
+    canvas.style.width = layoutSize(width);
+    canvas.style.height = layoutSize(height);
     canvas.style.left = left / ratio - room.left + 'px';
     canvas.style.top = top / ratio - room.top + 'px';
     canvas.dataset.scale = scale;
