@@ -239,6 +239,7 @@ void PagePlayer::Begin() {
   if (session_) {
     run.player.emplace(*session_);
     run.player->BeforeStartUp(run.host);
+    target_ = std::min(target_, run.player->Passes());
   }
   run.host.SetPageInput(!(session_ && mode_ != Mode::Live));
   // Live passes go at the display's own pace.
@@ -289,7 +290,10 @@ void PagePlayer::TakeCommands() {
   double value = 0;
   for (int command = asked ? NextCommand(&value) : kNone; command != kNone;
        command = NextCommand(&value)) {
-    const bool playing = run_ && run_->player && mode_ != Mode::Live;
+    // Commands that follow an open apply to the session it opened, before
+    // its first pass: open, pause and seek opens it paused at that pass.
+    const bool opened = restart_ && session_ && mode_ != Mode::Live;
+    const bool playing = opened || (run_ && run_->player && mode_ != Mode::Live);
     switch (command) {
       case kPlay:
         if (playing) {
@@ -309,7 +313,7 @@ void PagePlayer::TakeCommands() {
         break;
       case kSpeed:
         speed_ = static_cast<int>(value);
-        if (playing) {
+        if (playing && !opened) {
           run_->host.SetSpeed(speed_);
         }
         break;
@@ -319,7 +323,7 @@ void PagePlayer::TakeCommands() {
         }
         break;
       case kTakeOver:
-        if (playing) {
+        if (playing && !opened) {
           TakeOver();
         }
         break;
@@ -377,6 +381,12 @@ void PagePlayer::Open(std::string name, std::string text) {
 }
 
 void PagePlayer::Seek(int64_t pass) {
+  if (restart_) {
+    // The run that begins seeks there, quiet; Begin holds it to the session.
+    target_ = std::max<int64_t>(pass, 0);
+    steps_ = 0;
+    return;
+  }
   pass = std::clamp<int64_t>(pass, 0, run_->player->Passes());
   target_ = pass;
   steps_ = 0;

@@ -89,6 +89,40 @@ export async function replay(replayTool, { time, machine, steps }) {
   };
 }
 
+// The script's first `passes` passes with their input, then a shot: a test's
+// own cut of the script, so that fexos-replay shows that pass.
+export function cutAt(script, passes) {
+  const lines = [];
+  let left = passes;
+  for (const line of script.toString('latin1').split('\n')) {
+    const words = line.replace(/#.*/, '').trim().split(/\s+/);
+    if (words[0] === 'pass') {
+      if (left === 0) break;
+      const count = Math.min(words.length > 1 ? Number(words[1]) : 1, left);
+      lines.push(`pass ${count}`);
+      left -= count;
+      // The input after the last pass is the next pass's.
+      if (left === 0) break;
+    } else if (['shot', 'layer', 'state', 'console', 'movie'].includes(words[0])) {
+      continue;
+    } else {
+      lines.push(line);
+    }
+  }
+  if (left !== 0) throw new Error(`the script has fewer than ${passes} passes`);
+  // The shell starts at the first `pass`, even one of none.
+  if (passes === 0) lines.push('pass 0');
+  return `${lines.join('\n')}\nshot shot.png\n`;
+}
+
+// fexos-replay's picture of a session at a pass: the screen as the user sees it.
+export async function sessionShot(replayTool, script, passes) {
+  const folder = mkdtempSync(join(tmpdir(), 'fexos-web-session-'));
+  writeFileSync(join(folder, 'cut.replay'), cutAt(script, passes));
+  await promisify(execFile)(replayTool, ['cut.replay'], { cwd: folder });
+  return readPng(readFileSync(join(folder, 'shot.png'))).rgb;
+}
+
 const DOM_KEYS = { tab: 'Tab', esc: 'Escape', enter: 'Enter', space: ' ', backspace: 'Backspace', up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight' };
 
 function domKey(name) {

@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { inflateRawSync } from 'node:zlib';
-import { BROWSERS, Page, describeDifferences, differences, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
+import { BROWSERS, Page, cutAt, describeDifferences, differences, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 const SITE = process.env.FEXOS_SITE;
@@ -49,32 +49,6 @@ after(async () => {
   for (const browser of Object.values(browsers)) await browser.close();
   await server?.close();
 });
-
-// The script's first `passes` passes with their input, then a shot: a test's
-// own cut of the script, so that fexos-replay shows that pass.
-function cutAt(script, passes) {
-  const lines = [];
-  let left = passes;
-  for (const line of script.toString('latin1').split('\n')) {
-    const words = line.replace(/#.*/, '').trim().split(/\s+/);
-    if (words[0] === 'pass') {
-      if (left === 0) break;
-      const count = Math.min(words.length > 1 ? Number(words[1]) : 1, left);
-      lines.push(`pass ${count}`);
-      left -= count;
-      // The input after the last pass is the next pass's.
-      if (left === 0) break;
-    } else if (['shot', 'layer', 'state', 'console', 'movie'].includes(words[0])) {
-      continue;
-    } else {
-      lines.push(line);
-    }
-  }
-  assert.equal(left, 0, `the script has fewer than ${passes} passes`);
-  // The shell starts at the first `pass`, even one of none.
-  if (passes === 0) lines.push('pass 0');
-  return `${lines.join('\n')}\nshot shot.png\n`;
-}
 
 // The input of a script's first passes, pass by pass: runs of passes as one
 // line, whatever the flushes of the recording that wrote them.

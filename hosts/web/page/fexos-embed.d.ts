@@ -1,0 +1,106 @@
+// Types of fexos-embed.js: the <fexos-desktop> element and createDesktop.
+
+/** A pass number, or a time on the session's clock as "m:ss.s" (70 passes a second). */
+export type PassOrTime = number | string;
+
+/** The options of createDesktop, named as the element's attributes. */
+export interface DesktopOptions {
+  /** The address of a session (a replay script) to play; another origin's must allow CORS. */
+  session?: string;
+  /** The time of day, seconds since midnight (0 to 86399), for a live desktop. */
+  time?: number | string;
+  /** A machine that fails a start-up check: "no386", "noems" or "nomouse". */
+  machine?: 'no386' | 'noems' | 'nomouse';
+  /** Play the session at once (not where the user prefers reduced motion). */
+  autoplay?: boolean;
+  /** Play the session again from `start` at its end. */
+  loop?: boolean;
+  speed?: 1 | 2 | 4 | 'max' | '1' | '2' | '4';
+  /** Where play begins. */
+  start?: PassOrTime;
+  /** The pass shown before the session plays. */
+  poster?: PassOrTime;
+  /** none: the picture only; player: the player's bar; full: also Save session, Copy link, Screenshot. */
+  controls?: 'none' | 'player' | 'full';
+  /** How a finger drives the pointer. */
+  touch?: 'touchpad' | 'direct';
+  /** Device pixels per screen pixel, a whole number; by default the largest that fits the width. */
+  scale?: number | string;
+  /** "4:3" shows the rows 1.2 times as tall, as the monitors of the time did. */
+  aspect?: '4:3';
+}
+
+export interface PassEventDetail {
+  pass: number;
+}
+export interface ReadyEventDetail {
+  pass: number;
+  passes: number;
+}
+export interface EndEventDetail {
+  /** The pass the session ended at; absent when the shell itself ended. */
+  pass?: number;
+  /** The shell's exit code, when the shell itself ended (Esc). */
+  exitCode?: number;
+}
+export interface ErrorEventDetail {
+  /** The message shown inside the element (a refused script's is fexos-replay's). */
+  message: string;
+  /** The script's line the message is about, or null. */
+  line: number | null;
+}
+
+export interface FexosDesktopEventMap extends HTMLElementEventMap {
+  ready: CustomEvent<ReadyEventDetail>;
+  pass: CustomEvent<PassEventDetail>;
+  end: CustomEvent<EndEventDetail>;
+  takeover: CustomEvent<PassEventDetail>;
+  error: CustomEvent<ErrorEventDetail>;
+}
+
+/** The <fexos-desktop> element: a FEX OS desktop of its own, live or playing a session. */
+export class FexosDesktop extends HTMLElement {
+  /** Resolves with the element once it runs; rejects with what stopped it. */
+  readonly ready: Promise<FexosDesktop>;
+  /** The session's pass shown; on a live desktop, the passes run. */
+  readonly pass: number;
+  /** The session's length in passes; 0 on a live desktop. */
+  readonly passes: number;
+  /** Whether the session plays now (not paused, not live). */
+  readonly playing: boolean;
+  speed: 1 | 2 | 4 | 'max';
+  play(): void;
+  pause(): void;
+  seek(pass: PassOrTime): void;
+  /** Passes forward (1 by default), or back with a negative count. */
+  step(by?: number): void;
+  /** Goes on live from the pass shown: the user's mouse and keys drive it. */
+  takeOver(): void;
+  /** The session so far (played, then taken over or live) as replay script text. */
+  recording(): Promise<string>;
+  /** The picture as shown, 320 x 200, as a PNG. */
+  screenshot(): Promise<Blob>;
+  /** Frees the module instance and takes the element out of the page. */
+  destroy(): void;
+  addEventListener<K extends keyof FexosDesktopEventMap>(
+    type: K,
+    listener: (this: FexosDesktop, event: FexosDesktopEventMap[K]) => unknown,
+    options?: boolean | AddEventListenerOptions,
+  ): void;
+  addEventListener(type: string, listener: EventListenerOrEventListenerObject, options?: boolean | AddEventListenerOptions): void;
+}
+
+/**
+ * Makes a desktop: `element` is a <fexos-desktop> to start, or any element to
+ * put a new one into. Resolves with it once it runs.
+ */
+export function createDesktop(element: Element, options?: DesktopOptions): Promise<FexosDesktop>;
+
+/** "PASS", "m:ss.s" or "s.s" as a pass; null when it is none of them. */
+export function passOf(text: string | number | null | undefined): number | null;
+
+declare global {
+  interface HTMLElementTagNameMap {
+    'fexos-desktop': FexosDesktop;
+  }
+}

@@ -1,0 +1,405 @@
+// <fexos-desktop> in pages of its own: several on one page, each its own
+// module instance, pictures against fexos-replay's, focus and Tab, no passes
+// out of view, the poster, destroy, failures shown inside, and the page's
+// styles kept out; the main cases in Chromium and Firefox.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { promisify } from 'node:util';
+import {
+  BROWSERS,
+  HEIGHT,
+  WIDTH,
+  describeDifferences,
+  differences,
+  keepPictures,
+  launchBrowser,
+  programOneContent,
+  replay,
+  rgbOf,
+  serve,
+  sessionShot,
+} from './harness.mjs';
+import { readPng } from './png.mjs';
+
+const SITE = process.env.FEXOS_SITE;
+const REPLAY = process.env.FEXOS_REPLAY;
+const OUT = process.env.FEXOS_WEB_TEST_OUT;
+const HERE = new URL('.', import.meta.url).pathname;
+const NATIVE = readFileSync(join(HERE, 'sessions', 'native.replay'));
+const REFUSED = Buffer.from('time 5\npass 3\nbogus 1\nmouse 1\n');
+
+// The test pages: their bodies, each with the element's module.
+const PAGES = {
+  'two.html': `
+    <fexos-desktop id="played" session="sessions/native.replay" autoplay scale="1"></fexos-desktop>
+    <fexos-desktop id="live" time="0" scale="2"></fexos-desktop>`,
+  'focus.html': `
+    <button id="before">before</button>
+    <fexos-desktop id="a" time="0" scale="1"></fexos-desktop>
+    <fexos-desktop id="b" time="0" scale="1"></fexos-desktop>
+    <button id="after">after</button>`,
+  'unseen.html': `
+    <fexos-desktop id="seen" time="0"></fexos-desktop>
+    <div style="height: 4000px"></div>
+    <fexos-desktop id="below" time="0"></fexos-desktop>
+    <fexos-desktop id="none" time="0" style="display: none"></fexos-desktop>`,
+  'poster.html': `<fexos-desktop id="d" session="sessions/native.replay" poster="300" autoplay></fexos-desktop>`,
+  'failures.html': `
+    <fexos-desktop id="missing" scale="1" session="sessions/missing.replay"></fexos-desktop>
+    <fexos-desktop id="refused" scale="1" session="sessions/refused.replay"></fexos-desktop>
+    <fexos-desktop id="foreign" scale="1" session="FOREIGN/sessions/native.replay"></fexos-desktop>
+    <fexos-desktop id="plays" session="sessions/native.replay" autoplay scale="1"></fexos-desktop>`,
+  'plain.html': `<fexos-desktop id="d" session="sessions/native.replay" poster="200" controls="full"></fexos-desktop>`,
+  'unset.html': `<style>* { all: unset; } html, body { display: block; } button, canvas, div { color: red; font-size: 40px; }</style>
+    <fexos-desktop id="d" session="sessions/native.replay" poster="200" controls="full"></fexos-desktop>`,
+  'empty.html': `<div id="holder"></div>`,
+};
+
+let server;
+let foreign;
+const browsers = {};
+const contexts = {};
+
+before(async () => {
+  assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
+  // Another origin, serving the sessions without CORS.
+  const elsewhere = mkdtempSync(join(tmpdir(), 'fexos-embed-foreign-'));
+  mkdirSync(join(elsewhere, 'sessions'));
+  writeFileSync(join(elsewhere, 'sessions', 'native.replay'), NATIVE);
+  foreign = await serve(elsewhere);
+  const site = mkdtempSync(join(tmpdir(), 'fexos-embed-site-'));
+  cpSync(SITE, site, { recursive: true });
+  mkdirSync(join(site, 'sessions'));
+  writeFileSync(join(site, 'sessions', 'native.replay'), NATIVE);
+  writeFileSync(join(site, 'sessions', 'refused.replay'), REFUSED);
+  for (const [name, body] of Object.entries(PAGES)) {
+    // Events come before a module script of the page could listen: the page
+    // notes them from the start, in capture, on the document.
+    const html = `<!doctype html><html><head><meta charset="utf-8">
+      <script>window.events = []; for (const type of ['ready', 'pass', 'end', 'takeover', 'error']) document.addEventListener(type, (e) => { if (e.target.localName === 'fexos-desktop' && type !== 'pass') window.events.push([e.target.id, type, e.detail]); }, true);</script>
+      <script type="module" src="fexos-embed.js"></script></head><body>${body.replace('FOREIGN/', foreign.url)}</body></html>`;
+    writeFileSync(join(site, name), html);
+  }
+  server = await serve(site);
+  for (const name of BROWSERS) {
+    browsers[name] = await launchBrowser(name);
+    contexts[name] = await browsers[name].newContext({ viewport: { width: 1000, height: 900 }, deviceScaleFactor: 1 });
+  }
+});
+
+after(async () => {
+  for (const browser of Object.values(browsers)) await browser.close();
+  await server?.close();
+  await foreign?.close();
+});
+
+async function open(name, on = 'chromium', context = contexts[on]) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(String(error)));
+  await page.goto(`${server.url}${name}`);
+  return page;
+}
+
+// One element of a page, seen from the test.
+class Desktop {
+  constructor(page, id) {
+    this.page = page;
+    this.id = id;
+  }
+
+  get(fn, arg) {
+    return this.page.evaluate(([id, source, value]) => new Function('d', 'value', `return (${source})(d, value);`)(document.getElementById(id), value), [this.id, fn.toString(), arg]);
+  }
+
+  pass() {
+    return this.get((d) => d.pass);
+  }
+
+  async waitFor(fn, arg, timeout = 20000) {
+    await this.page.waitForFunction(([id, source, value]) => new Function('d', 'value', `return (${source})(d, value);`)(document.getElementById(id), value), [this.id, fn.toString(), arg], { timeout });
+  }
+
+  async waitForDesktop() {
+    await this.waitFor((d) => d?.dataset.mode === 'graphics' && d.pass > 3);
+  }
+
+  // At least 60 ms and three of its passes: one reads the input, the next shows it.
+  async hold() {
+    const start = await this.pass();
+    await this.page.waitForTimeout(60);
+    await this.waitFor((d, n) => d.pass >= n, start + 3, 10000);
+  }
+
+  async canvasBox() {
+    return this.get((d) => {
+      const r = d.shadowRoot.querySelector('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+  }
+
+  async clientPoint(x, y) {
+    const box = await this.canvasBox();
+    // Inside the pixel's block, on a whole CSS pixel as WebDriver moves.
+    const across = box.width / WIDTH;
+    const down = box.height / HEIGHT;
+    return { x: box.left + x * across + Math.floor(across / 2), y: box.top + y * down + Math.floor(down / 2) };
+  }
+
+  async play(steps) {
+    const keys = { tab: 'Tab', esc: 'Escape' };
+    for (const step of steps) {
+      const [command, ...args] = step.split(/\s+/);
+      if (command === 'mouse') {
+        const point = await this.clientPoint(Number(args[0]), Number(args[1]));
+        await this.page.mouse.move(point.x, point.y);
+      } else if (command === 'down') {
+        await this.page.mouse.down();
+      } else if (command === 'up') {
+        await this.page.mouse.up();
+      } else {
+        await this.page.keyboard.press(keys[args[0]] ?? args[0]);
+      }
+      await this.hold();
+    }
+  }
+
+  async rgb() {
+    return rgbOf(await this.get((d) => Array.from(d.shadowRoot.querySelector('canvas').getContext('2d').getImageData(0, 0, 320, 200).data)));
+  }
+
+  message() {
+    return this.get((d) => {
+      const message = d.shadowRoot.querySelector('.message');
+      return message.hidden ? null : message.textContent;
+    });
+  }
+}
+
+function expectSame(name, actual, expected, leftOut = () => false) {
+  const found = differences(actual, expected, leftOut);
+  if (found.length > 0) keepPictures(OUT, name, actual, expected);
+  assert.equal(found.length, 0, describeDifferences(found));
+}
+
+// A session element paused where it is: its canvas against the replay there.
+async function expectSessionPicture(name, desktop) {
+  await desktop.get((d) => d.pause());
+  await desktop.waitFor((d) => d.dataset.player === 'paused');
+  await desktop.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const pass = await desktop.pass();
+  expectSame(name, await desktop.rgb(), await sessionShot(REPLAY, NATIVE, pass));
+  return pass;
+}
+
+describe('two desktops on one page', { concurrency: 2 }, () => {
+  for (const on of BROWSERS) {
+    test(`one plays a session, one is live and driven by mouse and keys, each what fexos-replay shows (${on})`, async () => {
+      const page = await open('two.html', on);
+      const played = new Desktop(page, 'played');
+      const live = new Desktop(page, 'live');
+      await live.waitForDesktop();
+      const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab'];
+      await live.play(steps.slice(0, 4));
+      const playedBefore = await played.pass();
+      const run = await replay(REPLAY, { time: 0, steps: steps.slice(0, 4) });
+      expectSame(`two-live-${on}`, await live.rgb(), run.shot.rgb, programOneContent(run.state));
+      // The other went on playing meanwhile, and took none of the input.
+      assert.ok(playedBefore > 20, `the session is at pass ${playedBefore}`);
+      const pass = await expectSessionPicture(`two-played-${on}`, played);
+      assert.ok(pass >= playedBefore);
+      // Tab leaves the element: the shell sees none.
+      await live.play(['key tab']);
+      expectSame(`two-live-tab-${on}`, await live.rgb(), run.shot.rgb, programOneContent(run.state));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('focus', { concurrency: 2 }, () => {
+  for (const on of BROWSERS) {
+    test(`keys go to the element focused only; it shows the focus; Tab leaves it unless asked to go to the desktop (${on})`, async () => {
+      const page = await open('focus.html', on);
+      const a = new Desktop(page, 'a');
+      const b = new Desktop(page, 'b');
+      await a.waitForDesktop();
+      await b.waitForDesktop();
+      // A click gives the element the keyboard; it shows a focus ring.
+      await a.play(['mouse 250 170', 'down', 'up']);
+      assert.equal(await a.get((d) => d.shadowRoot.activeElement?.localName), 'canvas');
+      assert.notEqual(await a.get((d) => getComputedStyle(d.shadowRoot.querySelector('canvas')).outlineStyle), 'none');
+      assert.equal(await b.get((d) => getComputedStyle(d.shadowRoot.querySelector('canvas')).outlineStyle), 'none');
+      // Tab moves on, to a's own bar and then to b, and neither shell sees it.
+      await page.keyboard.press('Tab');
+      await a.hold();
+      assert.equal(await a.get((d) => d.shadowRoot.activeElement?.textContent), 'Tab to desktop');
+      await page.keyboard.press('Tab');
+      await a.hold();
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'b');
+      const clicked = await replay(REPLAY, { time: 0, steps: ['mouse 250 170', 'down', 'up'] });
+      const start = await replay(REPLAY, { time: 0, steps: [] });
+      expectSame(`focus-a-${on}`, await a.rgb(), clicked.shot.rgb, programOneContent(clicked.state));
+      // Asked, Tab goes to a's desktop: program 1 comes to the front.
+      await a.get((d) => [...d.shadowRoot.querySelectorAll('button')].find((button) => button.textContent === 'Tab to desktop').click());
+      assert.equal(await a.get((d) => d.shadowRoot.querySelector('.tab-note').hidden), false);
+      assert.equal(await a.get((d) => d.shadowRoot.activeElement?.localName), 'canvas');
+      await a.play(['key tab']);
+      assert.equal(await a.get((d) => d.shadowRoot.activeElement?.localName), 'canvas');
+      const tabbed = await replay(REPLAY, { time: 0, steps: ['mouse 250 170', 'down', 'up', 'key tab'] });
+      assert.deepEqual(tabbed.state.ZOrderList.slice(0, 2), [1, 2]);
+      expectSame(`focus-a-tab-${on}`, await a.rgb(), tabbed.shot.rgb, programOneContent(tabbed.state));
+      // Esc ends a's run only; b, never focused, runs on as it started.
+      await page.keyboard.press('Escape');
+      await a.waitFor((d) => d.dataset.exitCode === '0');
+      const bPasses = await b.pass();
+      await b.hold();
+      assert.ok((await b.pass()) > bPasses);
+      assert.equal(await b.get((d) => d.dataset.exitCode), undefined);
+      expectSame(`focus-b-${on}`, await b.rgb(), start.shot.rgb, programOneContent(start.state));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('the element', { concurrency: 4 }, () => {
+  test('an element scrolled out of view or not displayed runs no passes until it is seen', async () => {
+    const page = await open('unseen.html');
+    const seen = new Desktop(page, 'seen');
+    const below = new Desktop(page, 'below');
+    const none = new Desktop(page, 'none');
+    await seen.waitForDesktop();
+    // While the one in view runs 30 passes, the others run none.
+    await seen.waitFor((d, n) => d.pass > n, (await seen.pass()) + 30);
+    assert.equal(await below.pass(), 0);
+    assert.equal(await none.pass(), 0);
+    await page.evaluate(() => document.getElementById('below').scrollIntoView());
+    await below.waitForDesktop();
+    assert.equal(await none.pass(), 0);
+    // Scrolled away again, it stops.
+    // (The observer tells it in the frame after the scroll.)
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
+    const stopped = await below.pass();
+    await seen.hold();
+    await seen.hold();
+    assert.ok((await below.pass()) <= stopped + 1);
+    await page.close();
+  });
+
+  test('a poster shows its pass, paused, before play; reduced motion keeps autoplay from playing', async () => {
+    const context = await browsers.chromium.newContext({ viewport: { width: 1000, height: 900 }, reducedMotion: 'reduce' });
+    const page = await open('poster.html', 'chromium', context);
+    const d = new Desktop(page, 'd');
+    await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 300);
+    assert.deepEqual(await page.evaluate(() => window.events.filter(([, type]) => type === 'ready').map(([, , detail]) => detail)), [{ pass: 300, passes: 463 }]);
+    expectSame('poster', await d.rgb(), await sessionShot(REPLAY, NATIVE, 300));
+    // Play starts from the start, not from the poster.
+    await d.get((e) => e.play());
+    await d.waitFor((e) => e.dataset.player === 'playing');
+    assert.ok((await d.pass()) < 300);
+    // The API: speed, seek, step, recording, screenshot.
+    await d.get((e) => {
+      e.speed = 'max';
+    });
+    await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 463, undefined, 30000);
+    assert.equal(await page.evaluate(() => window.events.filter(([, type]) => type === 'end').length), 1);
+    await d.get((e) => e.seek('0:02.0'));
+    await d.waitFor((e) => e.pass === 140 && e.dataset.player === 'paused');
+    await d.get((e) => e.step(1));
+    await d.waitFor((e) => e.pass === 141);
+    await d.get((e) => e.step(-1));
+    await d.waitFor((e) => e.pass === 140 && e.dataset.player === 'paused');
+    expectSame('poster-seek', await d.rgb(), await sessionShot(REPLAY, NATIVE, 140));
+    const png = await d.get(async (e) => Array.from(new Uint8Array(await (await e.screenshot()).arrayBuffer())));
+    const shot = readPng(Buffer.from(png));
+    assert.deepEqual([shot.width, shot.height], [320, 200]);
+    expectSame('poster-screenshot', shot.rgb, await sessionShot(REPLAY, NATIVE, 140));
+    const recording = await d.get((e) => e.recording());
+    assert.match(recording, /^# Recorded by the fexos page/);
+    await context.close();
+  });
+
+  test('destroy frees the desktop; a new one made after it runs', async () => {
+    const page = await open('empty.html');
+    const made = () =>
+      page.evaluate(async () => {
+        const { createDesktop } = await import('./fexos-embed.js');
+        const d = await createDesktop(document.getElementById('holder'), { time: 0, id: 'made' });
+        return d.localName;
+      });
+    assert.equal(await made(), 'fexos-desktop');
+    const first = new Desktop(page, 'made');
+    await first.waitForDesktop();
+    await page.evaluate(() => {
+      window.destroyed = document.getElementById('made');
+      window.destroyed.destroy();
+    });
+    assert.equal(await page.evaluate(() => [document.querySelectorAll('fexos-desktop').length, window.destroyed.isConnected]).then(String), '0,false');
+    // Its passes stop (the one in flight at most), and its recording is refused.
+    const left = await page.evaluate(() => window.destroyed.pass);
+    await page.waitForTimeout(200);
+    assert.ok((await page.evaluate(() => window.destroyed.pass)) <= left + 1);
+    await assert.rejects(page.evaluate(() => window.destroyed.recording()), /not running/);
+    assert.equal(await made(), 'fexos-desktop');
+    const second = new Desktop(page, 'made');
+    await second.waitForDesktop();
+    await second.hold();
+    const run = await replay(REPLAY, { time: 0, steps: [] });
+    expectSame('destroy-then-new', await second.rgb(), run.shot.rgb, programOneContent(run.state));
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a missing session, a refused script and a session another site keeps are said inside their elements; the other plays on', async () => {
+    const page = await open('failures.html');
+    const plays = new Desktop(page, 'plays');
+    for (const id of ['missing', 'refused', 'foreign']) await new Desktop(page, id).waitFor((d) => d.dataset.mode === 'failed');
+    assert.match(await new Desktop(page, 'missing').message(), /sessions\/missing\.replay: the server answered 404/);
+    assert.match(await new Desktop(page, 'foreign').message(), /Access-Control-Allow-Origin, CORS/);
+    // fexos-replay's own words for the script.
+    const folder = mkdtempSync(join(tmpdir(), 'fexos-embed-refused-'));
+    writeFileSync(join(folder, 'refused.replay'), REFUSED);
+    const said = await promisify(execFile)(REPLAY, ['refused.replay'], { cwd: folder }).then(
+      () => assert.fail('fexos-replay ran a refused script'),
+      (error) => error.stderr.replace(/^fexos-replay: /, '').replace(/\n$/, ''),
+    );
+    assert.equal(await new Desktop(page, 'refused').message(), said);
+    const errors = await page.evaluate(() => window.events.filter(([, type]) => type === 'error'));
+    assert.deepEqual(errors.find(([id]) => id === 'refused')[2], { message: said, line: 3 });
+    assert.deepEqual(errors.map(([id]) => id).sort(), ['foreign', 'missing', 'refused']);
+    // Nothing of theirs shows or runs; the fourth plays on.
+    for (const id of ['missing', 'refused', 'foreign']) {
+      assert.equal(await new Desktop(page, id).get((d) => d.shadowRoot.querySelector('canvas').hidden), true);
+    }
+    const at = await plays.pass();
+    await plays.waitFor((d, n) => d.pass > n + 10, at);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('the page\'s own styles change nothing inside the element', async () => {
+    const pictures = [];
+    for (const name of ['plain.html', 'unset.html']) {
+      const page = await open(name);
+      const d = new Desktop(page, 'd');
+      await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 200);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const box = await d.get((e) => {
+        const r = e.shadowRoot.querySelector('.box').getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+      });
+      pictures.push({ box, png: readPng(await page.screenshot({ clip: box })), scale: await d.get((e) => e.shadowRoot.querySelector('canvas').dataset.scale) });
+      await page.close();
+    }
+    const [plain, unset] = pictures;
+    assert.deepEqual([unset.box.width, unset.box.height, unset.scale], [plain.box.width, plain.box.height, plain.scale]);
+    assert.equal(plain.scale, '3');
+    assert.ok(Buffer.compare(plain.png.rgb, unset.png.rgb) === 0, 'the element looks different under * { all: unset }');
+  });
+});
