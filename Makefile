@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 WERROR = -DFEXOS_WERROR=ON
 
 .PHONY: all deps configure build run test asan-build asan-test asan-smoke format format-check smoke bench pictures bench-window fuzz soak clean
-.PHONY: web-deps web serve-web web-test bench-web deb
+.PHONY: web-deps web npm serve-web web-test bench-web deb
 
 all: build
 
@@ -104,6 +104,9 @@ bench-window: build
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8370
 WEB_NPM = $(WEB_BUILD)/npm
+# The project's one version, as CMake reads it; the npm package carries it.
+VERSION := $(shell sed -n 's/^project.fexos VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
+WEB_PACKAGE = $(WEB_BUILD)/fexos-web-$(VERSION).tgz
 # The machine's node does not search Debian's node modules, which emcc needs.
 web web-test: export NODE_PATH = /usr/share/nodejs
 
@@ -116,6 +119,11 @@ web: web-deps configure
 	  -DFEXOS_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
+# The npm package of the <fexos-desktop> element: $(WEB_BUILD)/fexos-web-VERSION.tgz.
+npm: web
+	@cmake --build $(WEB_BUILD) --target fexos-npm
+	@echo "npm package: $(WEB_PACKAGE)"
+
 serve-web: web
 	@echo "FEX OS: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
 	@python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/site $(WEB_PORT) >/dev/null
@@ -127,11 +135,11 @@ $(WEB_NPM)/node_modules/.package-lock.json: tests/web/package.json tests/web/pac
 	@cd $(WEB_NPM) && npm ci --no-audit --no-fund --loglevel=error
 
 # The page in headless Chromium against fexos-replay, pixel for pixel.
-web-test: web $(WEB_NPM)/node_modules/.package-lock.json
+web-test: npm $(WEB_NPM)/node_modules/.package-lock.json
 	@cmake --build $(BUILD) -j $(JOBS) --target fexos-replay
-	FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay FEXOS_NATIVE_BUILD=$(abspath $(BUILD)) \
+	FEXOS_PACKAGE=$(abspath $(WEB_PACKAGE)) FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay FEXOS_NATIVE_BUILD=$(abspath $(BUILD)) \
 	  FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules FEXOS_WEB_TEST_OUT=$(abspath $(WEB_BUILD))/test-output \
-	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs tests/web/site.test.mjs tests/web/embed.test.mjs
+	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs tests/web/site.test.mjs tests/web/embed.test.mjs tests/web/package.test.mjs
 
 # The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json
