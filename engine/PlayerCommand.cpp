@@ -55,4 +55,14 @@ std::span<const PlayerKeyHelp> PlayerKeys() {
   return kKeyHelp;
 }
 
+std::string PlayerKeysText(std::size_t width) {
+  std::string text;
+  for (const PlayerKeyHelp& key : kKeyHelp) {
+    text.append("  ").append(key.keys);
+    text.append(key.keys.size() < width ? width - key.keys.size() : 1, ' ');
+    text.append(key.does).append("\n");
+  }
+  return text;
+}
+
 }  // namespace fex

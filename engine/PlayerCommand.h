@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace fex {
@@ -52,5 +53,8 @@ struct PlayerKeyHelp {
   std::string_view does;
 };
 std::span<const PlayerKeyHelp> PlayerKeys();
+// The same as lines of text: each indented by two blanks, its keys in a
+// column `width` wide, then what they do.
+std::string PlayerKeysText(std::size_t width);
 
 }  // namespace fex

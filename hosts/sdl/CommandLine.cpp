@@ -14,18 +14,17 @@ constexpr int kUsageExitCode = 2;
 constexpr int kMinimumScale = 1;
 constexpr int kMaximumScale = 10;
 
-// The window's own keys: the shell never sees them.
+// The window's own keys: the shell never sees them. The player's follow.
 constexpr const char* kKeys =
     "Keys in the window:\n"
     "  Alt+Enter, F11     fullscreen on and off\n"
     "  F10                4:3 aspect on and off\n"
     "  F12, PrintScreen   a screenshot, fexos-YYYYMMDD-HHMMSS.png in the working folder\n"
     "  Shift+F12          a movie of the window (an animated GIF) on and off\n"
-    "  Esc                ends the run\n"
-    "While --play plays a session:\n"
-    "  Space              pause, and play on\n"
-    "  Right              one pass, paused\n"
-    "  Enter              take over: the session goes on live from here\n"
+    "  Esc                ends the run\n";
+constexpr const char* kPlayerKeysHeading =
+    "While --play plays a session (no key reaches the shell until it is taken over):\n";
+constexpr const char* kExitCodes =
     "Exit codes: 0 after Esc; 1 a failed start-up, no display or a lost one, out of\n"
     "memory; 2 a mistake on the command line, or an output or a session refused before\n"
     "the run; 3 an output lost during it (a screenshot, a movie, --record or --state\n"
@@ -90,10 +89,15 @@ std::string PlainWords(const CLI::ParseError& error, const CLI::App& app) {
 }  // namespace
 
 CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLine& into,
-                                   std::ostream& out, std::ostream& err) {
+                                   std::ostream& out, std::ostream& err,
+                                   std::string_view playerKeys) {
   CLI::App app{"FEX OS V0.1, the desktop in a window of its own.", "fexos"};
   app.set_version_flag("--version", "fexos " FEXOS_VERSION);
-  app.footer(kKeys);
+  std::string footer = kKeys;
+  if (!playerKeys.empty()) {
+    footer.append(kPlayerKeysHeading).append(playerKeys);
+  }
+  app.footer(footer.append(kExitCodes));
   // One line an option; a new option is one more line here and a field in CommandLine.
   app.add_option("--scale", into.window.scale, "the window's starting scale, in whole pixels")
       ->check(CLI::Range(kMinimumScale, kMaximumScale))

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "hosts/sdl/WindowOptions.h"
 
@@ -26,7 +27,10 @@ struct CommandLineVerdict {
 
 // Reads argv (argv[0] is the program). --help and --version print on out; a
 // mistake prints one line naming it, then the usage, on err and gives exit code 2.
+// playerKeys: the lines the help gives for the keys while --play plays a
+// session (the engine's, engine/PlayerCommand.h).
 CommandLineVerdict ReadCommandLine(std::span<const char* const> argv, CommandLine& into,
-                                   std::ostream& out, std::ostream& err);
+                                   std::ostream& out, std::ostream& err,
+                                   std::string_view playerKeys = {});
 
 }  // namespace fex

@@ -74,12 +74,12 @@ std::optional<fex::Session> ReadPlayed(const std::string& file, int& exitCode) {
 }
 
 // The player's keys, on the terminal when a session begins to play and on `?`.
+// As wide as the help's column of keys.
+constexpr std::size_t kKeyColumn = 19;
+
 void SayPlayerKeys() {
   std::fputs("fexos: the player's keys while the session plays:\n", stderr);
-  for (const fex::PlayerKeyHelp& key : fex::PlayerKeys()) {
-    std::fprintf(stderr, "  %-12.*s %.*s\n", static_cast<int>(key.keys.size()), key.keys.data(),
-                 static_cast<int>(key.does.size()), key.does.data());
-  }
+  std::fputs(fex::PlayerKeysText(kKeyColumn).c_str(), stderr);
 }
 
 fex::PictureRequest PictureRequestOf(fex::SdlHost::Request request) {
@@ -134,8 +134,9 @@ int RunFexos(int argc, char** argv) {
   // A mistake's line names what was given, shown escaped as fexos-replay shows
   // a script's words: a control byte in an argument must not drive the terminal.
   std::ostringstream mistakes;
-  const fex::CommandLineVerdict verdict = fex::ReadCommandLine(
-      std::span(arguments, static_cast<std::size_t>(argc)), commandLine, std::cout, mistakes);
+  const fex::CommandLineVerdict verdict =
+      fex::ReadCommandLine(std::span(arguments, static_cast<std::size_t>(argc)), commandLine,
+                           std::cout, mistakes, fex::PlayerKeysText(kKeyColumn));
   std::istringstream said(mistakes.str());
   for (std::string line; std::getline(said, line);) {
     std::cerr << fex::PrintableText(line) << '\n';

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/PlayerCommand.h"
+
 namespace fex {
 namespace {
 
@@ -20,13 +22,14 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Read(std::initializer_list<const char*> arguments) {
+// playerKeys: the player's keys the help lists, as fexos gives them.
+Outcome Read(std::initializer_list<const char*> arguments, std::string_view playerKeys = {}) {
   std::vector<const char*> argv{"fexos"};
   argv.insert(argv.end(), arguments);
   Outcome outcome;
   std::ostringstream out;
   std::ostringstream err;
-  outcome.verdict = ReadCommandLine(argv, outcome.line, out, err);
+  outcome.verdict = ReadCommandLine(argv, outcome.line, out, err, playerKeys);
   outcome.out = out.str();
   outcome.err = err.str();
   return outcome;
@@ -79,8 +82,9 @@ TEST(CommandLine, HelpAndVersionPrintOnStandardOutputAndEnd) {
   EXPECT_EQ(version.out, "fexos " FEXOS_VERSION "\n");
 }
 
-// The names the help gives: every --option, and each key of the keys table
-// (its first column, up to the gap before the text, split at the commas).
+// The names the help gives: every --option, and each key of the keys tables,
+// the window's and the player's (their first column, up to the gap before
+// the text, split at the commas).
 std::vector<std::string> NamesInHelp(const std::string& help) {
   std::vector<std::string> names;
   const std::regex option("--[a-z]+");
@@ -88,23 +92,27 @@ std::vector<std::string> NamesInHelp(const std::string& help) {
        it != std::sregex_iterator(); ++it) {
     names.push_back(it->str());
   }
-  const std::string keysHeading = "Keys in the window:\n";
-  std::istringstream keys(help.substr(help.find(keysHeading) + keysHeading.size()));
   const std::regex keyLine("  (\\S.*?)  +\\S.*");
-  std::smatch match;
-  for (std::string line; std::getline(keys, line) && std::regex_match(line, match, keyLine);) {
-    std::istringstream column(match[1].str());
-    for (std::string key; std::getline(column >> std::ws, key, ',');) {
-      names.push_back(key);
+  for (const std::string heading : {"Keys in the window:\n", "While --play plays a session"}) {
+    std::istringstream keys(help.substr(help.find(heading)));
+    std::string line;
+    std::getline(keys, line);  // the heading
+    std::smatch match;
+    while (std::getline(keys, line) && std::regex_match(line, match, keyLine)) {
+      std::istringstream column(match[1].str());
+      for (std::string key; std::getline(column >> std::ws, key, ',');) {
+        names.push_back(key);
+      }
     }
   }
   return names;
 }
 
 TEST(CommandLine, TheManualPageNamesEveryOptionAndKeyTheHelpNames) {
-  const Outcome help = Read({"--help"});
+  const Outcome help = Read({"--help"}, PlayerKeysText(19));
   const std::vector<std::string> names = NamesInHelp(help.out);
-  for (const char* expected : {"--record", "--state", "Alt+Enter", "PrintScreen", "Esc"}) {
+  for (const char* expected :
+       {"--record", "--state", "Alt+Enter", "PrintScreen", "Esc", ".", "Home", "0 to 9"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
   }
   std::ifstream in(FEXOS_SOURCE_DIR "/data/man/fexos.6");
