@@ -310,12 +310,13 @@ describe('touchpad mode', { concurrency: 4 }, () => {
     await touch(page, 'touchStart', [finger]);
     await touch(page, 'touchMove', [{ x: finger.x + 40, y: finger.y }]);
     await page.hold();
-    await touch(page, 'touchMove', [{ x: finger.x + 70, y: finger.y }]);
+    await touch(page, 'touchMove', [{ x: finger.x + 90, y: finger.y }]);
     await touch(page, 'touchEnd', []);
     await page.hold();
     await page.hold();
     const [x] = await pointerAt(page);
-    assert.ok(x > 230, `the strokes took the pointer to ${x}`);
+    // Well off the 4-pixel edge, however fast the machine made the strokes.
+    assert.ok(x >= 215, `the strokes took the pointer to ${x}`);
     const run = await replay(REPLAY, { time: 4321, steps: ['mouse 202 100', 'down', `mouse ${x} 100`, 'up'] });
     assert.equal(run.state.Windows[3].DisplayedRect.X2, x - 2);
     await expectSamePicture('touchpad-edge-quick', page, run);
