@@ -89,17 +89,19 @@ describe('opened from the disk', { concurrency: 4 }, () => {
 const failures = [
   { name: 'fexos.wasm missing', change: (folder) => rmSync(join(folder, 'fexos.wasm')), says: /fexos\.wasm is missing from the site \(HTTP 404\)/ },
   { name: 'fexos.wasm broken', change: (folder) => writeFileSync(join(folder, 'fexos.wasm'), 'not a wasm module'), says: /fexos\.wasm is damaged/ },
-  { name: 'fexos.wasm cut short', change: (folder) => writeFileSync(join(folder, 'fexos.wasm'), readFileSync(join(SITE, 'fexos.wasm')).subarray(0, 5000)), says: /fexos\.wasm is damaged/ },
+  // Firefox's streaming compile calls a cut wasm "out of memory": the page says the compile's own reason.
+  { name: 'fexos.wasm cut short', change: (folder) => writeFileSync(join(folder, 'fexos.wasm'), readFileSync(join(SITE, 'fexos.wasm')).subarray(0, 5000)), says: /^fexos\.wasm is damaged and cannot run \((?!.*out of memory).+\)/, firefox: true },
   { name: 'fexos.js missing', change: (folder) => rmSync(join(folder, 'fexos.js')), says: /fexos\.js is missing/ },
   { name: 'a browser without WebAssembly', script: () => delete window.WebAssembly, says: /cannot run WebAssembly/ },
   { name: 'fexos-wasm.js missing from the disk', change: (folder) => rmSync(join(folder, 'fexos-wasm.js')), disk: true, says: /Opened from the disk, the page needs fexos-wasm\.js/ },
-  { name: 'fexos.js cut short', change: (folder) => cutShort(folder, 'fexos.js'), says: /^fexos\.js is damaged and cannot run \(.+\): build the site again/ },
+  { name: 'fexos.js cut short', change: (folder) => cutShort(folder, 'fexos.js'), says: /^fexos\.js is damaged and cannot run \(.+\): build the site again/, firefox: true },
   { name: 'fexos-wasm.js cut short', change: (folder) => cutShort(folder, 'fexos-wasm.js'), disk: true, says: /^fexos-wasm\.js is damaged .*: build the site again/ },
   { name: 'fexos-wasm.js holding a cut wasm', change: (folder) => cutWasmScript(folder), disk: true, says: /^fexos-wasm\.js is damaged \(its wasm is cut short or changed\)/ },
   ...['page.js', 'player.js', 'input.js', 'loading.js'].map((file) => ({
     name: `${file} missing`,
     change: (folder) => rmSync(join(folder, file)),
     says: new RegExp(`^${file.replace('.', '\\.')} is missing from the site: the page needs every file of build-web/site beside index\\.html\\.$`),
+    firefox: file === 'page.js',
   })),
   { name: 'player.js cut short', change: (folder) => cutShort(folder, 'player.js'), says: /^player\.js is damaged and cannot run/ },
 ];
@@ -119,19 +121,21 @@ function cutWasmScript(folder) {
 
 describe('what stops the page is said on it', { concurrency: 4 }, () => {
   for (const failure of failures) {
-    test(failure.name, async () => {
-      const site = await siteCopy(failure.change);
-      const context = await newContext({ serviceWorkers: 'block' });
-      if (failure.script) await context.addInitScript(failure.script);
-      const page = await open(context, failure.disk ? `file://${site.folder}/index.html` : site.url);
-      await page.page.waitForFunction(() => document.body.dataset.mode === 'failed', null, { timeout: 15000 });
-      const message = await page.page.textContent('#message');
-      assert.match(message, failure.says);
-      for (const [selector, shows] of [['#message', true], ['#loading', false], ['#screen', false]]) {
-        assert.equal(await page.page.isVisible(selector), shows, selector);
-      }
-      await context.close();
-    });
+    for (const on of failure.firefox ? BROWSERS : ['chromium']) {
+      test(`${failure.name} (${on})`, async () => {
+        const site = await siteCopy(failure.change);
+        const context = await newContext(on === 'chromium' ? { serviceWorkers: 'block' } : {}, on);
+        if (failure.script) await context.addInitScript(failure.script);
+        const page = await open(context, failure.disk ? `file://${site.folder}/index.html` : site.url);
+        await page.page.waitForFunction(() => document.body.dataset.mode === 'failed', null, { timeout: 15000 });
+        const message = await page.page.textContent('#message');
+        assert.match(message, failure.says);
+        for (const [selector, shows] of [['#message', true], ['#loading', false], ['#screen', false]]) {
+          assert.equal(await page.page.isVisible(selector), shows, selector);
+        }
+        await context.close();
+      });
+    }
   }
 });
 
