@@ -44,9 +44,7 @@ bool Engine::StartUp() {
     for (const std::string& line : MachineLines(host.Machine())) {
       recorder_->Line(line);
     }
-  }
-  // Keys that come during the start-up's pause belong to the first pass.
-  if (recorder_) {
+    // Keys that come during the start-up's pause belong to the first pass.
     PassInputLog::Begin(host);
   }
   if (player_) {
@@ -266,6 +264,9 @@ void Engine::Seek(int64_t pass) {
   if (phase_ == Phase::NotStarted) {
     target_ = pass;  // run to once started up
     return;
+  }
+  if (keeper_ != nullptr && target_ < 0) {
+    keeper_->BeforeSeek(*this);
   }
   const int64_t played = player_->Played();
   const Keyframes::Keyframe* keyframe = keyframes_->Before(pass);

@@ -22,6 +22,9 @@ class PictureKeeper {
   // After each pass that is shown (none of a seek's): a movie's frame.
   virtual void AfterPass(Engine& engine) = 0;
   virtual void Do(PictureRequest request, Engine& engine) = 0;
+  // Before a seek's passes, which are not shown: a movie of the passes
+  // shown ends here, as its recording's lines then say.
+  virtual void BeforeSeek(Engine& engine) = 0;
   // After the shell's shutdown (or a failed start-up), before the recording's end.
   virtual void End(Engine& engine) = 0;
 };

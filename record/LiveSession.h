@@ -53,6 +53,7 @@ class LiveSession final : public PictureKeeper {
 
   void AfterPass(Engine& engine) override;
   void Do(PictureRequest request, Engine& engine) override;
+  void BeforeSeek(Engine& engine) override { EndMovie(engine); }
   // The movie ended, the final state written, the recording closed.
   void End(Engine& engine) override;
 

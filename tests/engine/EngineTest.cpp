@@ -334,6 +334,7 @@ class ShotKeeper final : public PictureKeeper {
  public:
   explicit ShotKeeper(fs::path dir) : dir_(std::move(dir)) {}
   void AfterPass(Engine&) override { ++passes; }
+  void BeforeSeek(Engine&) override { ++seeks; }
   void Do(PictureRequest, Engine& engine) override {
     const std::string name = "at-" + std::to_string(engine.Status().played) + ".png";
     EXPECT_TRUE(WriteLayerPng(dir_ / ("live-" + name), engine.Seen(true)));
@@ -341,6 +342,7 @@ class ShotKeeper final : public PictureKeeper {
   }
   void End(Engine& engine) override { engine.RecordLine("state " + (dir_ / "end.json").string()); }
   int passes = 0;
+  int seeks = 0;
 
  private:
   fs::path dir_;
@@ -393,6 +395,7 @@ TEST(Engine, ARecordingAfterATakeOverReplaysToTheSamePicture) {
   engine.Command({PlayerCommand::PassForward});
   engine.Step();
   EXPECT_EQ(keeper.passes, 1);  // the seeks' passes are not shown
+  EXPECT_EQ(keeper.seeks, 4);
   ASSERT_EQ(played.At(), 50);
   ASSERT_TRUE(played.pc->host.Mouse().LeftDown());  // the session drags program 2's window here
   engine.Command({PlayerCommand::TakeOver});

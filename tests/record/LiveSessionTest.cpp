@@ -36,6 +36,7 @@
 #include "pc/Kit.h"
 #include "pc/Platform.h"
 #include "script/ReplayScript.h"
+#include "script/Session.h"
 #include "tests/support/DecodedGif.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
@@ -561,6 +562,60 @@ TEST_F(Recording, AnOutputLostAtTheEndIsTheExitCodes) {
   EXPECT_EQ(session->ExitCode(pc->engine.End()), kOutputLostExitCode);
   EXPECT_EQ(log.str(), "fexos: cannot write " + (dir_ / "gone" / "state.json").string() +
                            ": No such file or directory\n");
+}
+
+// A movie made while a session plays ends at a seek, whose passes are not
+// shown: the replay of the recording, taken over after the seek, makes the
+// same movie, byte for byte.
+TEST_F(Recording, AMovieEndsAtASeekAndItsReplayIsTheSame) {
+  const SessionRead read = ReadSession(
+      "time 777\nmouse 150 40\npass 30\ndown\npass 2\nmouse 200 90\npass 60\nup\npass 300\n", "s");
+  ASSERT_EQ(read.error, "");
+  auto pc = std::make_unique<LivePc>(std::map<int, Input>{});
+  pc->host.SetTimeOfDay(777);
+  std::string why;
+  const auto session = LiveSession::Create({dir_ / "run.replay", {}, dir_}, log_, why);
+  ASSERT_NE(session, nullptr) << why;
+  pc->engine.Play(read.session, AtSessionEnd::Pause);
+  Keep(*pc, *session);
+  Engine& engine = pc->engine;
+  for (int step = 0; step <= 20; ++step) {
+    engine.Step();
+  }
+  engine.Ask(PictureRequest::ToggleMovie);
+  for (int step = 0; step < 20; ++step) {
+    engine.Step();
+  }
+  engine.Command({PlayerCommand::ToPass, 200});
+  while (engine.Status().seeking) {
+    engine.Step();
+  }
+  EXPECT_NE(log_.str().find("fexos: movie written to "), std::string::npos) << log_.str();
+  engine.Command({PlayerCommand::TakeOver});
+  pc->host.PushKey(std::string(kEscKey));
+  while (!engine.Ended()) {
+    engine.Step();
+  }
+  EXPECT_EQ(session->ExitCode(engine.End()), 0);
+  std::vector<std::string> movies;
+  for (const std::string& name : Files()) {
+    if (name.ends_with(".gif")) {
+      movies.push_back(name);
+    }
+  }
+  ASSERT_EQ(movies.size(), 1u);
+  const std::string live = FileText(dir_ / movies[0]);
+  fs::remove(dir_ / movies[0]);
+  const ReplayScript script = ParseReplayScript(FileText(dir_ / "run.replay"));
+  ASSERT_TRUE(script.errors.empty());
+  auto runner = std::make_unique<ReplayRunner>(script.setup, OutputFolder::Anywhere());
+  std::ostringstream errors;
+  for (const ReplayCommand& command : script.commands) {
+    runner->Do(command, "run.replay", errors);
+  }
+  EXPECT_EQ(runner->Finish("run.replay", errors), 0);
+  EXPECT_EQ(errors.str(), "");
+  EXPECT_TRUE(FileText(dir_ / movies[0]) == live);
 }
 
 // A live movie is made beside its name and takes it only once it is whole,
