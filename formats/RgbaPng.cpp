@@ -1,20 +1,14 @@
 #include "formats/RgbaPng.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <vector>
+
+#include "pc/DescriptorWriter.h"
 
 namespace fex {
-
-namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-}  // namespace
 
 bool WriteRgbaPng(const std::filesystem::path& path, std::span<const uint8_t> pixels, int width,
                   int height) {
@@ -22,21 +16,33 @@ bool WriteRgbaPng(const std::filesystem::path& path, std::span<const uint8_t> pi
       pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return false;
   }
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    return false;
-  }
-  // libpng's simplified interface reports failures in its result, without a longjmp.
+  // libpng's simplified interface reports failures in its result, without a
+  // longjmp; the picture is made in memory, then written as every file is.
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGBA;
-  const bool written =
-      png_image_write_to_stdio(&image, file.get(), 0, pixels.data(), 0, nullptr) != 0;
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return false;
+  }
+  std::vector<uint8_t> bytes(size);
+  const bool made =
+      png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr) != 0;
   png_image_free(&image);
-  // A failed close (a full disk) leaves a broken file.
-  return std::fclose(file.release()) == 0 && written;
+  if (!made) {
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return false;
+  }
+  DescriptorWriter out(fd);
+  const bool written = out.Write(bytes.data(), size) && out.Flush();
+  // A failed close (NFS, a full disk) leaves a broken file.
+  return ::close(fd) == 0 && written;
 }
 
 }  // namespace fex

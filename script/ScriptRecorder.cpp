@@ -162,6 +162,9 @@ bool ScriptRecorder::Flush() {
     return why_.empty();
   }
   EndRun();
+  if (text_.empty()) {
+    return true;  // nothing to write, nor to wait for
+  }
   // Synced too, so that what a killed run keeps (up to the last flush) a
   // power cut keeps as well.
   if (WriteWhole(fd_, text_.data(), text_.size(), calls_) != 0 ||

@@ -7,12 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "pc/DescriptorWriter.h"
 #include "script/ReplayScript.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/FileText.h"
@@ -156,6 +160,119 @@ TEST_F(Recorder, AnEarlierFileOfTheNameIsKeptUntilTheRunBegins) {
     }
     EXPECT_EQ(FileText(file_), begun ? "# made by a test\ntime 7\nmouse 10 10\npass\n" : earlier)
         << (begun ? "begun" : "never begun");
+  }
+}
+
+// The recording through writes that fail as a system makes them fail, each
+// flush a second of passes: signals and 7-byte short writes leave the same
+// file as none; a full disk or an I/O error at any write, or a sync that
+// fails, leaves the file cut back to the last flush that was whole, a script
+// that replays, and says how many passes it holds.
+struct RecorderFaults {
+  bool interrupt = false;  // every other write fails with EINTR first
+  std::size_t most = 0;    // a write takes at most this many bytes (0: all)
+  long failAt = 0;         // this write call fails with failWith (0: none)
+  int failWith = 0;
+  long syncFailsAt = 0;  // this sync fails with EIO (0: none)
+  long writes = 0;
+  long syncs = 0;
+};
+RecorderFaults faults;
+
+ssize_t FaultyWrite(int fd, const void* bytes, std::size_t count) {
+  ++faults.writes;
+  if (faults.writes == faults.failAt) {
+    errno = faults.failWith;
+    return -1;
+  }
+  if (faults.interrupt && faults.writes % 2 == 1) {
+    errno = EINTR;
+    return -1;
+  }
+  return ::write(fd, bytes, faults.most != 0 ? std::min(count, faults.most) : count);
+}
+
+int FaultySync(int fd) {
+  if (++faults.syncs == faults.syncFailsAt) {
+    errno = EIO;
+    return -1;
+  }
+  return ::fdatasync(fd);
+}
+
+TEST_F(Recorder, WritesThatFailLeaveARecordingThatReplays) {
+  const WriteCalls calls{FaultyWrite, FaultySync, FaultySync};
+  // Six flushes of a second of passes each, the pointer moving now and then.
+  const auto record = [this, &calls](std::vector<int64_t>& passesAtFlush) {
+    std::string why;
+    auto recorder = ScriptRecorder::Create(file_, "made by a test", why, calls);
+    if (!recorder) {
+      return why;
+    }
+    recorder->Begin();
+    recorder->StartedUp(7);
+    for (int flush = 0; flush < 6; ++flush) {
+      for (int pass = 0; pass < 70; ++pass) {
+        recorder->Pass(pass / 10 * 10, flush, pass % 35 == 0, {});
+      }
+      recorder->Flush();
+      passesAtFlush.push_back(recorder->PassesWritten());
+    }
+    recorder->Close();
+    return recorder->Why();
+  };
+  std::vector<int64_t> passes;
+  faults = {};
+  ASSERT_EQ(record(passes), "");
+  const std::string clean = FileText(file_);
+  const long writes = faults.writes;
+  ASSERT_EQ(faults.syncs, 7);  // the comment line's, and one a flush
+
+  for (const auto& [interrupt, most] : {std::pair{true, 0}, {false, 7}, {true, 7}}) {
+    SCOPED_TRACE(std::string(interrupt ? "EINTR" : "") + (most != 0 ? " 7-byte writes" : ""));
+    fs::remove(file_);
+    faults = {};
+    faults.interrupt = interrupt;
+    faults.most = static_cast<std::size_t>(most);
+    passes.clear();
+    EXPECT_EQ(record(passes), "");
+    EXPECT_EQ(FileText(file_), clean);
+  }
+
+  struct Fault {
+    const char* what;
+    long failAt;
+    int failWith;
+    long syncFailsAt;
+  };
+  std::vector<Fault> failures;
+  for (long k = 2; k <= writes; ++k) {
+    failures.push_back({"a full disk at a write", k, ENOSPC, 0});
+  }
+  failures.push_back({"an I/O error at the last write", writes, EIO, 0});
+  for (long k = 2; k <= 7; ++k) {
+    failures.push_back({"a sync that fails", 0, 0, k});
+  }
+  for (const Fault& fault : failures) {
+    SCOPED_TRACE(std::string(fault.what) + " " + std::to_string(fault.failAt) + " " +
+                 std::to_string(fault.syncFailsAt));
+    fs::remove(file_);
+    faults = {};
+    faults.failAt = fault.failAt;
+    faults.failWith = fault.failWith;
+    faults.syncFailsAt = fault.syncFailsAt;
+    passes.clear();
+    EXPECT_EQ(record(passes), std::strerror(fault.failWith != 0 ? fault.failWith : EIO));
+    const std::string left = FileText(file_);
+    // A part of the clean recording that ends at a whole pass, and replays.
+    EXPECT_EQ(clean.rfind(left, 0), 0u);
+    EXPECT_EQ(left.back(), '\n');
+    EXPECT_TRUE(ParseReplayScript(left).errors.empty());
+    int64_t passesLeft = 0;
+    ParseReplayScript(left, [&passesLeft](const ReplayCommand& command) {
+      passesLeft += command.verb == ReplayVerb::Pass ? command.x : 0;
+    });
+    EXPECT_EQ(passesLeft, passes.back());
   }
 }
 
