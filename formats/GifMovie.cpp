@@ -187,18 +187,18 @@ bool GifMovie::Close() {
   if (passes_ > 0) {
     // The last frame shows the last pass, until the end of the movie's time.
     const int left = PassStartHundredths(passes_) - openStart_;
-    if (left >= kShortestDelay || !held_) {
+    if (left >= kShortestDelay || !holding_) {
       Emit(latest_, std::max(left, kShortestDelay));
-    } else if (held_->delay - (kShortestDelay - left) >= kShortestDelay) {
+    } else if (held_.delay - (kShortestDelay - left) >= kShortestDelay) {
       // Too short for a frame of its own: it takes the end of the frame before.
-      held_->delay -= kShortestDelay - left;
+      held_.delay -= kShortestDelay - left;
       Emit(latest_, kShortestDelay);
     } else {
-      held_->picture = latest_;
-      held_->delay += left;
+      held_.picture = latest_;
+      held_.delay += left;
     }
-    Write(*held_);
-    held_.reset();
+    Write(held_);
+    holding_ = false;
   }
   int error = 0;
   if (EGifCloseFile(encoder_->gif, &error) != GIF_OK || !encoder_->out->Flush()) {
@@ -212,19 +212,17 @@ bool GifMovie::Close() {
 }
 
 void GifMovie::Emit(const Picture& picture, int delay) {
-  if (held_ && held_->picture == picture) {
-    held_->delay += delay;
+  if (holding_ && held_.picture == picture) {
+    held_.delay += delay;
     return;
   }
-  if (held_) {
-    Write(*held_);
+  if (holding_) {
+    Write(held_);
   }
   // Filled in place: a frame is too large for the stack under a memory limit.
-  if (!held_) {
-    held_.emplace();
-  }
-  held_->picture = picture;
-  held_->delay = delay;
+  holding_ = true;
+  held_.picture = picture;
+  held_.delay = delay;
 }
 
 void GifMovie::Write(const Frame& frame) {

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <span>
 
 #include "pc/DescriptorWriter.h"
@@ -76,7 +75,10 @@ class GifMovie {
   int openStart_ = 0;
   Picture latest_{};
   // The last frame handed on, held until the next shows whether it repeats.
-  std::optional<Frame> held_;
+  // Filled in place when one is held, never built as a temporary: a frame
+  // is too large for the stack under a memory limit.
+  Frame held_;
+  bool holding_ = false;
   // What a viewer shows after the frames written so far.
   Picture canvas_{};
 };
