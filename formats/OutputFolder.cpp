@@ -1,6 +1,7 @@
 #include "formats/OutputFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -47,9 +48,23 @@ std::string OutputFolder::Refuses(const std::filesystem::path& name) const {
   std::string leaf;
   std::string why;
   const int holder = OpenHolder(name, leaf, why);
-  if (holder >= 0) {
-    ::close(holder);
+  if (holder < 0) {
+    return why == kNotBeneath ? why : std::string();
   }
+  // A link at the name is never written through; one that leads out is
+  // refused here with the rest, one that stays inside at its turn (it is not
+  // a regular file).
+  struct stat status {};
+  if (::fstatat(holder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(status.st_mode)) {
+    const int target = OpenBeneath(holder, leaf.c_str(), O_PATH);
+    if (target >= 0) {
+      ::close(target);
+    } else if (errno == EXDEV || errno == ELOOP) {
+      why = kNotBeneath;
+    }
+  }
+  ::close(holder);
   return why == kNotBeneath ? why : std::string();
 }
 

@@ -4,9 +4,9 @@
 // script gets): a name is taken relative to the folder and may not leave it:
 // not an absolute name, no ".." out of it, and no symbolic link on the way
 // that leads out (resolved beneath the folder as drive D:'s files are,
-// pc/OpenBeneath.h). The name's own last part is never followed either:
-// what is there is replaced only when it is a regular file
-// (formats/FileReplace.h). Or anywhere its names say, a relative name taken
+// pc/OpenBeneath.h), nor at the name itself. A link at the name is never
+// followed in any case: what is there is replaced only when it is a regular
+// file (formats/FileReplace.h). Or anywhere its names say, a relative name taken
 // from the folder, which is what the user's own command line gets.
 
 #include <filesystem>
