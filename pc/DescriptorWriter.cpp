@@ -55,7 +55,8 @@ int SyncWhole(int fd, bool dataOnly, const WriteCalls& calls) {
   do {
     result = dataOnly ? calls.syncData(fd) : calls.sync(fd);
   } while (result != 0 && errno == EINTR);
-  return result != 0 && errno == EINVAL ? 0 : result;
+  // EINVAL, ENOSYS, ENOTSUP: a file system (or a browser's) that cannot sync.
+  return result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) ? 0 : result;
 }
 
 DescriptorWriter::DescriptorWriter(int fd, WriteCalls calls) : fd_(fd), calls_(calls) {

@@ -41,8 +41,8 @@ class DescriptorWriter {
   // What was gathered goes out.
   bool Flush();
   // Flushes, then waits until the file's bytes are on the disk (with
-  // dataOnly, not its times). A file system that cannot sync (EINVAL) has
-  // nothing to wait for.
+  // dataOnly, not its times). A file system that cannot sync (EINVAL,
+  // ENOSYS, ENOTSUP) has nothing to wait for.
   bool Sync(bool dataOnly = false);
 
   bool Failed() const { return error_ != 0; }

@@ -216,17 +216,19 @@ TEST_F(WriteFaults, AFailedWriteOrSyncLeavesTheOldFileAsItWas) {
   }
 }
 
-// A file system that cannot sync (EINVAL) has nothing to wait for: the file
-// is written as any other.
+// A file system that cannot sync (EINVAL, or ENOSYS as a browser's may
+// answer) has nothing to wait for: the file is written as any other.
 TEST_F(WriteFaults, AFileSystemThatCannotSyncStillGetsTheFile) {
   for (const Output& output : Outputs()) {
-    SCOPED_TRACE(output.what);
-    std::ofstream(folder_.Root() / "file") << old_;
-    plan = {};
-    plan.syncFailsWith = EINVAL;
-    EXPECT_EQ(output.write(outputs_, "file", kFaulty), "");
-    EXPECT_NE(FileText(folder_.Root() / "file"), old_);
-    EXPECT_EQ(Names(), std::vector<std::string>{"file"});
+    for (const int error : {EINVAL, ENOSYS}) {
+      SCOPED_TRACE(std::string(output.what) + ", " + std::strerror(error));
+      std::ofstream(folder_.Root() / "file") << old_;
+      plan = {};
+      plan.syncFailsWith = error;
+      EXPECT_EQ(output.write(outputs_, "file", kFaulty), "");
+      EXPECT_NE(FileText(folder_.Root() / "file"), old_);
+      EXPECT_EQ(Names(), std::vector<std::string>{"file"});
+    }
   }
 }
 
