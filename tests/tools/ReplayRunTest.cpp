@@ -679,54 +679,6 @@ TEST_F(Replay, TheProgramReportsAFileSizeLimitAsAFailedWrite) {
   EXPECT_FALSE(fs::exists(File("big.png")));
 }
 
-// The program as it runs, its write calls failed by strace: interrupted by a
-// signal every other time (which stdio, under libpng and giflib, took for a
-// failed write), each file is written whole, the same as without; a full
-// disk at the first write of a file leaves the old one and nothing beside.
-TEST_F(Replay, TheProgramWritesEachFileWholeThroughFailingWriteCalls) {
-  const struct {
-    const char* what;
-    std::string lines;
-    const char* file;
-  } outputs[] = {
-      {"shot", "shot out.png\n", "out.png"},
-      {"layer", "layer 4 out.png\n", "out.png"},
-      {"state", "state out.json\n", "out.json"},
-      {"console", "console out.txt\n", "out.txt"},
-      {"movie", "movie out.gif scale 2\npass 30\nmovie end\n", "out.gif"},
-  };
-  const auto run = [this](const std::string& inject) {
-    const std::string strace =
-        inject.empty() ? "" : "strace -f -o /dev/null -e trace=write " + inject + " ";
-    const std::string command =
-        "cd " + dir_.string() + " && " + strace + FEXOS_REPLAY + " run.replay 2>stderr.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  };
-  for (const auto& output : outputs) {
-    SCOPED_TRACE(output.what);
-    std::ofstream(File("run.replay")) << "time 5\nmouse 90 60\npass 20\n" << output.lines;
-    ASSERT_EQ(run(""), 0) << ReadFile(File("stderr.txt"));
-    const std::string clean = ReadFile(File(output.file));
-    if (run("-e inject=write:error=EINTR:when=1+2") == 1 &&
-        ReadFile(File("stderr.txt")).find("strace:") != std::string::npos) {
-      GTEST_SKIP() << "strace cannot trace here: " << ReadFile(File("stderr.txt"));
-    }
-    EXPECT_EQ(ReadFile(File("stderr.txt")), "");
-    EXPECT_EQ(ReadFile(File(output.file)), clean);
-    std::ofstream(File(output.file), std::ios::binary) << "old";
-    EXPECT_EQ(run("-e inject=write:error=ENOSPC:when=1"), kReplayWriteFailed);
-    EXPECT_EQ(ReadFile(File(output.file)), "old");
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{output.file, "run.replay", "stderr.txt"}));
-    fs::remove(File(output.file));
-  }
-}
-
 TEST_F(Replay, TheProgramRefusesAScriptItCannotRead) {
   const fs::path tooLong = File("long.replay");
   std::ofstream(tooLong).close();
@@ -751,17 +703,68 @@ TEST_F(Replay, TheProgramRefusesAScriptItCannotRead) {
   }
 }
 
-// Under an address-space limit the program runs out of memory somewhere on
-// its way (at start, in the shell, while a file is written): wherever it is,
-// one line and exit code 1, and the files it was to replace as they were.
-// The sanitizers' own reservations do not fit under such a limit (nor, for
-// the test below, their descriptors).
+// The tests below run the plain program only: the sanitizers' runtimes need
+// more address space, descriptors and write calls of their own than these
+// tests leave, and their leak checker cannot run under ptrace.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define FEXOS_TEST_SANITIZED
 #endif
 #endif
 #if !defined(__SANITIZE_ADDRESS__) && !defined(FEXOS_TEST_SANITIZED)
+// The program as it runs, its write calls failed by strace: interrupted by a
+// signal every other time (which stdio, under libpng and giflib, took for a
+// failed write), each file is written whole, the same as without; a full
+// disk at every write leaves the old one and nothing beside.
+TEST_F(Replay, TheProgramWritesEachFileWholeThroughFailingWriteCalls) {
+  const struct {
+    const char* what;
+    std::string lines;
+    const char* file;
+  } outputs[] = {
+      {"shot", "shot out.png\n", "out.png"},
+      {"layer", "layer 4 out.png\n", "out.png"},
+      {"state", "state out.json\n", "out.json"},
+      {"console", "console out.txt\n", "out.txt"},
+      {"movie", "movie out.gif scale 2\npass 30\nmovie end\n", "out.gif"},
+  };
+  const auto run = [this](const std::string& inject) {
+    const std::string strace =
+        inject.empty()
+            ? ""
+            : "ASAN_OPTIONS=detect_leaks=0 strace -f -o /dev/null -e trace=write " + inject + " ";
+    const std::string command =
+        "cd " + dir_.string() + " && " + strace + FEXOS_REPLAY + " run.replay 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  for (const auto& output : outputs) {
+    SCOPED_TRACE(output.what);
+    std::ofstream(File("run.replay")) << "time 5\nmouse 90 60\npass 20\n" << output.lines;
+    ASSERT_EQ(run(""), 0) << ReadFile(File("stderr.txt"));
+    const std::string clean = ReadFile(File(output.file));
+    if (run("-e inject=write:error=EINTR:when=1+2") == 1 &&
+        ReadFile(File("stderr.txt")).find("strace:") != std::string::npos) {
+      GTEST_SKIP() << "strace cannot trace here: " << ReadFile(File("stderr.txt"));
+    }
+    EXPECT_EQ(ReadFile(File("stderr.txt")), "");
+    EXPECT_EQ(ReadFile(File(output.file)), clean);
+    std::ofstream(File(output.file), std::ios::binary) << "old";
+    EXPECT_EQ(run("-e inject=write:error=ENOSPC"), kReplayWriteFailed);
+    EXPECT_EQ(ReadFile(File(output.file)), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{output.file, "run.replay", "stderr.txt"}));
+    fs::remove(File(output.file));
+  }
+}
+
+// Under an address-space limit the program runs out of memory somewhere on
+// its way (at start, in the shell, while a file is written): wherever it is,
+// one line and exit code 1, and the files it was to replace as they were.
 TEST_F(Replay, TheProgramOutOfMemorySaysSoAndLeavesItsFilesAsTheyWere) {
   const fs::path script = File("run.replay");
   std::ofstream(script) << "pass 5\nstate " << File("state.json").string() << "\nshot "
