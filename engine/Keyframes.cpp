@@ -35,7 +35,9 @@ const Keyframes::Keyframe* Keyframes::Before(int64_t pass) const {
 }
 
 std::size_t Keyframes::Bytes() const {
-  std::size_t bytes = frames_.capacity() * sizeof(Keyframe);
+  // A snapshot's Bytes() counts its own struct too.
+  std::size_t bytes = (frames_.capacity() - frames_.size()) * sizeof(Keyframe) +
+                      frames_.size() * (sizeof(Keyframe) - sizeof(MachineSnapshot));
   for (const Keyframe& frame : frames_) {
     bytes += frame.machine.Bytes();
   }

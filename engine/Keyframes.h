@@ -19,8 +19,8 @@ class Keyframes {
  public:
   // Passes between two keyframes: a seek runs at most this many passes
   // after its restore. Measured (make bench) on an hour's session: at 2500,
-  // 101 keyframes of 21 MB and seeks within 1.5 ms natively, where 1000
-  // took 55 MB and 5000 seeks of 2.7 ms; the page's passes are slower.
+  // 101 keyframes of 18 MB and seeks within 1.5 ms natively, where 1000
+  // took 48 MB and 5000 seeks of 2.7 ms; the page's passes are slower.
   static constexpr int64_t kInterval = 2500;
 
   explicit Keyframes(int64_t interval = kInterval) : interval_(interval) {}
