@@ -174,6 +174,7 @@ struct SdlHost::Impl final : WindowInput::Window {
   DisplayClock displayClock{Now()};
   int speed = 1;
   bool quiet = false;
+  Clock::time_point nextShow;  // as fast as they go: when the picture is shown next
 
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;  // the window's; SDL owns it
@@ -311,6 +312,15 @@ void SdlHost::Impl::Poll() {
     host.RequestStop();
   }
   input.ReadPointer(window, areaWidth, areaHeight, scaler.Layout());
+  // As fast as the passes go, the picture is shown at the display's pace
+  // all the same, not every pass.
+  if (speed == 0) {
+    const Clock::time_point now = Clock::now();
+    if (now < nextShow) {
+      return;
+    }
+    nextShow = now + DisplayClock::kRetracePeriod;
+  }
   ShowIfChanged();
 }
 
