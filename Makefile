@@ -139,7 +139,7 @@ web-test: npm $(WEB_NPM)/node_modules/.package-lock.json
 	@cmake --build $(BUILD) -j $(JOBS) --target fexos-replay
 	FEXOS_PACKAGE=$(abspath $(WEB_PACKAGE)) FEXOS_SITE=$(abspath $(WEB_BUILD))/site FEXOS_REPLAY=$(abspath $(BUILD))/bin/fexos-replay FEXOS_NATIVE_BUILD=$(abspath $(BUILD)) \
 	  FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules FEXOS_WEB_TEST_OUT=$(abspath $(WEB_BUILD))/test-output \
-	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs tests/web/site.test.mjs tests/web/embed.test.mjs tests/web/package.test.mjs
+	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs tests/web/site.test.mjs tests/web/embed.test.mjs tests/web/embed-page.test.mjs tests/web/package.test.mjs
 
 # The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json

@@ -3,7 +3,7 @@
 // element from node_modules through an import map, no bundler, in Chromium.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -26,8 +26,10 @@ before(async () => {
   folder = mkdtempSync(join(tmpdir(), 'fexos-npm-user-'));
   writeFileSync(join(folder, 'package.json'), JSON.stringify({ name: 'a-user', private: true }));
   copyFileSync(PACKAGE, join(folder, basename(PACKAGE)));
-  // Offline: a package with no dependencies installs from its file alone.
-  await run('npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error', `./${basename(PACKAGE)}`], { cwd: folder });
+  // Offline: a package with no dependencies installs from its file alone, with
+  // an empty cache and a registry that is not there, so nothing else can help.
+  const alone = { ...process.env, npm_config_cache: join(folder, '.npm-cache'), npm_config_registry: 'http://127.0.0.1:9/' };
+  await run('npm', ['install', '--offline', '--no-audit', '--no-fund', '--loglevel=error', `./${basename(PACKAGE)}`], { cwd: folder, env: alone });
   writeFileSync(
     join(folder, 'index.html'),
     `<!doctype html><html><head><meta charset="utf-8">
@@ -44,6 +46,7 @@ before(async () => {
 after(async () => {
   await browser?.close();
   await server?.close();
+  if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
 test('the package is the project\'s version, its files only, with no dependencies', async () => {
@@ -56,6 +59,8 @@ test('the package is the project\'s version, its files only, with no dependencie
   assert.equal(manifest.types, './fexos-embed.d.ts');
   assert.deepEqual(readdirSync(installed).sort(), ['LICENSE', 'README.md', 'fexos-embed.d.ts', 'fexos-embed.js', 'fexos.js', 'fexos.wasm', 'package.json']);
   assert.deepEqual(readFileSync(join(installed, 'LICENSE')), readFileSync(join(SOURCE, 'LICENSE')));
+  // A page only reads them: none is executable (emcc leaves the wasm so).
+  for (const file of readdirSync(installed)) assert.equal(statSync(join(installed, file)).mode & 0o111, 0, `${file} is executable`);
 });
 
 test('a page imports the element from node_modules with an import map and shows the desktop', async () => {
