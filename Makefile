@@ -105,7 +105,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8370
 WEB_NPM = $(WEB_BUILD)/npm
 # The project's one version, as CMake reads it; the npm package carries it.
-VERSION := $(shell sed -n 's/^project.fexos VERSION \([^ ]*\).*/\1/p' CMakeLists.txt)
+VERSION := $(shell sed -n 's/^project.fexos VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WEB_PACKAGE = $(WEB_BUILD)/fexos-web-$(VERSION).tgz
 # The machine's node does not search Debian's node modules, which emcc needs.
 web web-test: export NODE_PATH = /usr/share/nodejs
