@@ -95,6 +95,9 @@ class Engine {
   // Whether Step would run something.
   bool Due() const;
 
+  // What the user asks of the player, while a session plays (live, nothing):
+  // kept, never run here; a seek's passes run in the steps after it, and one
+  // asked before start-up once started up.
   void Command(const PlayerOrder& order);
   // Done at once, on the picture of the last pass.
   void Ask(PictureRequest request);
@@ -110,8 +113,10 @@ class Engine {
   void RunPass();
   void Take(const ReplayCommand& command);
 
-  // Ends the run: the keeper's end, the recording written whole. The exit
-  // code of the shell (0 when it never started).
+  // Ends the run, once the shell has ended: a session's lines written to
+  // the recording if it was never taken over, then the keeper's end (which
+  // may close the recording; else the engine's end does). The exit code of
+  // the shell (0 when it never started).
   int End();
 
   EngineStatus Status() const;
@@ -168,7 +173,6 @@ class Engine {
   void TakeOver();
   std::vector<std::string> PlayedLines(bool& leftDown) const;
   void WritePlayedLines();
-  void KeepPicturesForEnd();
 
   Platform& platform_;
   HostControls& controls_;
