@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 WERROR = -DFEXOS_WERROR=ON
 
 .PHONY: all deps configure build run test asan-build asan-test asan-smoke format format-check smoke bench pictures bench-window fuzz soak clean
-.PHONY: web-deps web npm serve-web web-test bench-web deb
+.PHONY: web-deps web npm serve-web web-test bench-web bench-embed deb
 
 all: build
 
@@ -144,6 +144,11 @@ web-test: npm $(WEB_NPM)/node_modules/.package-lock.json
 # The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json
 	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-web $(WEB_BUILD)/site
+
+# The element's memory an instance, CPU of two playing against one, and the
+# time to a poster's first picture, in headless Chromium.
+bench-embed: web $(WEB_NPM)/node_modules/.package-lock.json
+	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-embed $(WEB_BUILD)/site
 
 # The Debian packages fexos and fexos-web, built by dpkg-buildpackage from the
 # committed tree (HEAD) in $(DEB_BUILD)/, with the source package and lintian's
