@@ -253,7 +253,12 @@ describe('focus', { concurrency: 2 }, () => {
       const tabbed = await replay(REPLAY, { time: 0, steps: ['mouse 250 170', 'down', 'up', 'key tab'] });
       assert.deepEqual(tabbed.state.ZOrderList.slice(0, 2), [1, 2]);
       expectSame(`focus-a-tab-${on}`, await a.rgb(), tabbed.shot.rgb, programOneContent(tabbed.state));
+      // F6 leaves it for the button, and the note goes.
+      await page.keyboard.press('F6');
+      assert.equal(await a.get((d) => d.shadowRoot.activeElement?.textContent), 'Tab to desktop');
+      assert.equal(await a.get((d) => d.shadowRoot.querySelector('.tab-note').hidden), true);
       // Esc ends a's run only; b, never focused, runs on as it started.
+      await a.get((d) => d.shadowRoot.querySelector('canvas').focus());
       await page.keyboard.press('Escape');
       await a.waitFor((d) => d.dataset.exitCode === '0');
       const bPasses = await b.pass();

@@ -170,7 +170,10 @@ function make(tag, attributes = {}, text = '') {
 }
 
 // The pointer, the button and the keys, read once a pass by the module
-// (Module.fexInput, as the page's input.js keeps them).
+// (Module.fexInput), as the page's input.js keeps them: a direct touch's
+// press waits until a read has seen the pointer there; a lifted finger's
+// release until a read has seen its last move; the reads after a touch's
+// press see the pointer where it pressed (its moves wait in `later`).
 function makeInput() {
   return {
     x: 0,
@@ -181,18 +184,41 @@ function makeInput() {
     keys: [],
     armed: false,
     releasedWhileArmed: false,
+    releasing: false,
+    frozen: 0,
+    later: null,
     onPass: null,
+    moveTo(x, y) {
+      if (this.frozen > 0) {
+        this.later = { x, y };
+      } else {
+        this.x = x;
+        this.y = y;
+      }
+    },
     take() {
-      const state = (this.seen ? 1 : 0) | (this.held || this.pressed ? 2 : 0);
+      const read = { x: this.x, y: this.y, state: (this.seen ? 1 : 0) | (this.held || this.pressed ? 2 : 0) };
       this.pressed = false;
       if (this.armed) {
         this.armed = false;
         if (this.releasedWhileArmed) this.pressed = true;
         else this.held = true;
         this.releasedWhileArmed = false;
+      } else if (this.releasing && this.frozen === 0) {
+        this.releasing = false;
+        this.held = false;
+      }
+      if (this.frozen > 0 && --this.frozen === 0 && this.later !== null) {
+        this.x = this.later.x;
+        this.y = this.later.y;
+        this.later = null;
       }
       if (this.onPass) this.onPass();
-      return { x: this.x, y: this.y, state };
+      return read;
+    },
+    freeze(reads) {
+      this.frozen = reads;
+      this.later = null;
     },
   };
 }
@@ -720,7 +746,7 @@ export class FexosDesktop extends HTMLElement {
         this.#drawBar();
         this.#nodes.canvas.focus();
       }),
-      tabNote: make('span', { class: 'tab-note', hidden: '' }, 'Tab goes to the desktop: click outside it, or press this again, to leave'),
+      tabNote: make('span', { class: 'tab-note', hidden: '' }, 'Tab goes to the desktop: F6 leaves it'),
       save: button('Save session', 'Save the session so far as a replay script', () => this.#command(SAVE)),
       link: button('Copy link', 'Copy a link that plays the session so far', () => this.#command(LINK)),
       shot: button('Screenshot', 'Save the picture as a PNG file', () => this.screenshot().then((blob) => this.#download(blob, 'fexos-screenshot.png'))),
@@ -760,7 +786,7 @@ export class FexosDesktop extends HTMLElement {
     parts.where.textContent = this.#shown.shown === TAKEN_OVER ? `taken over at ${at}` : at;
     parts.tab.hidden = !live;
     parts.tab.setAttribute('aria-pressed', String(this.#keepTab && live));
-    parts.tabNote.hidden = !(this.#keepTab && live);
+    parts.tabNote.hidden = !(this.#keepTab && live && this.shadowRoot.activeElement === this.#nodes.canvas);
     for (const part of [parts.save, parts.link, parts.shot]) part.hidden = controls !== 'full';
     // (Not from the constructor, which may not set the element's attributes.)
     if (this.#state !== 'idle') this.dataset.player = ['live', 'playing', 'paused', 'taken-over'][this.#shown.shown];
@@ -817,8 +843,7 @@ export class FexosDesktop extends HTMLElement {
       const y = pixel(e.clientY, r.top, r.height, HEIGHT);
       const inside = x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT;
       if (!inside && !input.held && !input.armed) return;
-      input.x = Math.min(Math.max(x, 0), WIDTH - 1);
-      input.y = Math.min(Math.max(y, 0), HEIGHT - 1);
+      input.moveTo(Math.min(Math.max(x, 0), WIDTH - 1), Math.min(Math.max(y, 0), HEIGHT - 1));
       input.seen = true;
     };
 
@@ -853,8 +878,10 @@ export class FexosDesktop extends HTMLElement {
       if (pad.dragging) {
         clearTimeout(pad.clickTimer);
         pad.clickTimer = null;
+        input.releasing = false;
         input.held = true;
         input.pressed = true;
+        input.freeze(1);
       }
     };
     const padMove = (e) => {
@@ -868,14 +895,13 @@ export class FexosDesktop extends HTMLElement {
       pad.lastT = e.timeStamp;
       pad.x = Math.min(Math.max(pad.x + dx * g, 0), WIDTH - 0.001);
       pad.y = Math.min(Math.max(pad.y + dy * g, 0), HEIGHT - 0.001);
-      input.x = Math.floor(pad.x);
-      input.y = Math.floor(pad.y);
+      input.moveTo(Math.floor(pad.x), Math.floor(pad.y));
     };
     const padUp = (e) => {
       pad.id = null;
       if (pad.dragging) {
         pad.dragging = false;
-        input.held = false;
+        input.releasing = true;
       } else if (e.type === 'pointerup' && e.timeStamp - pad.startT < tapMs && pad.travel < tapTravel) {
         pad.clickTimer = setTimeout(() => {
           pad.clickTimer = null;
@@ -896,6 +922,8 @@ export class FexosDesktop extends HTMLElement {
       if (!userInput()) return;
       e.target.setPointerCapture(e.pointerId);
       if (!isTouch(e)) {
+        input.freeze(0);
+        input.releasing = false;
         input.held = true;
         input.pressed = true;
         place(e);
@@ -906,10 +934,16 @@ export class FexosDesktop extends HTMLElement {
         padDown(e);
         return;
       }
+      if (input.releasing) {
+        input.releasing = false;
+        input.held = false;
+      }
       input.armed = false;
+      input.freeze(0);
       place(e);
       input.armed = true;
       input.releasedWhileArmed = false;
+      input.freeze(2);
     });
     listen(window, 'pointermove', (e) => {
       if (!userInput()) return;
@@ -919,7 +953,7 @@ export class FexosDesktop extends HTMLElement {
         place(e);
       } else if (e.pointerId === touchId) {
         if (pad.id === e.pointerId) padMove(e);
-        else if (!input.armed) place(e);
+        else place(e);
       }
     });
     const release = (e) => {
@@ -935,7 +969,7 @@ export class FexosDesktop extends HTMLElement {
       else if (input.armed) input.releasedWhileArmed = true;
       else {
         place(e);
-        input.held = false;
+        input.releasing = true;
       }
     };
     listen(window, 'pointerup', release);
@@ -944,23 +978,25 @@ export class FexosDesktop extends HTMLElement {
 
     // Keys while the canvas has the focus. Those with Ctrl, Alt or Meta and
     // the function keys stay the browser's; Tab moves the focus on, unless
-    // the user asked (live) for Tab to go to the desktop.
+    // the user asked (live) for Tab to go to the desktop, when F6 (a key the
+    // shell has no use for) leaves it for the button, as on the page.
     listen(canvas, 'keydown', (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       const live = this.#shown.shown === LIVE || this.#shown.shown === TAKEN_OVER;
+      if (this.#keepTab && live && e.key === 'F6') {
+        e.preventDefault();
+        this.#nodes.parts.tab.focus();
+        return;
+      }
       if (e.key === 'Tab' && !(this.#keepTab && live)) return;
       const number = e.key.slice(1);
       const functionKey = e.key[0] === 'F' && number.length > 0 && String(Number(number)) === number;
       if (!functionKey) e.preventDefault();
       if (userInput() && graphics()) input.keys.push(e.key);
     });
-    // Leaving the desktop gives Tab back to the page.
-    listen(canvas, 'blur', () => {
-      if (this.#keepTab) {
-        this.#keepTab = false;
-        this.#drawBar();
-      }
-    });
+    // The note shows while the desktop has the focus and Tab is its own.
+    listen(canvas, 'focus', () => this.#drawBar());
+    listen(canvas, 'blur', () => this.#drawBar());
   }
 }
 
