@@ -47,7 +47,8 @@ bool Engine::StartUp() {
     // Keys that come during the start-up's pause belong to the first pass.
     PassInputLog::Begin(host);
   }
-  if (player_) {
+  // Unless taken over before it started, when it plays nothing.
+  if (PlaysSession()) {
     player_->BeforeStartUp(host);
   }
   if (!shell_.StartUp()) {
@@ -61,7 +62,7 @@ bool Engine::StartUp() {
     recorder_->Begin();
     recorder_->StartedUp(shell_.system().random.LastSeed());
   }
-  if (player_) {
+  if (PlaysSession()) {
     keyframes_->Add(0, shell_, *player_);
   }
   return true;

@@ -454,6 +454,36 @@ TEST(Engine, ARecordingAfterATakeOverReplaysToTheSamePicture) {
   EXPECT_FALSE(fs::exists(dir / "at-900.png"));
 }
 
+// Taken over before its start-up, a session plays nothing: its input is
+// neither fed nor recorded, and the recording replays to the same picture.
+TEST(Engine, ATakeOverBeforeStartUpPlaysNothing) {
+  const testing::TempFolder folder("fexos-engine");
+  Played played("time 5\nkey tab\nmouse 150 40\npass 10\n");
+  std::string why;
+  auto recorder = ScriptRecorder::Create(folder.Root() / "run.replay", MadeBy("a test"), why);
+  ASSERT_NE(recorder, nullptr) << why;
+  played.engine->Record(std::move(recorder));
+  played.engine->Command({PlayerCommand::TakeOver});
+  EXPECT_EQ(played.engine->Step(), Engine::Stepped::StartedUp);
+  played.pc->host.SetMouse(30, 30);
+  played.engine->Step();
+  played.pc->host.PushKey(std::string(kEscKey));
+  while (!played.engine->Ended()) {
+    played.engine->Step();
+  }
+  EXPECT_EQ(played.engine->End(), 0);
+  const uint64_t seen = played.Shown();
+  played.engine.reset();
+  const std::string script = FileText(folder.Root() / "run.replay");
+  EXPECT_EQ(script.find("key tab"), std::string::npos) << script;
+  const ReplayScript parsed = ParseReplayScript(script);
+  ASSERT_TRUE(parsed.errors.empty()) << script;
+  auto runner = std::make_unique<ReplayRunner>(parsed.setup);
+  std::ostringstream errors;
+  runner->Run(parsed.commands, "run.replay", errors);
+  EXPECT_EQ(DigestOf(runner->engine().Seen(true)), seen);
+}
+
 // A run without a session: every key the shell's, Esc ends it with exit
 // code 0; a failed start-up ends with 1 and its line on the console.
 TEST(Engine, RunsALiveShellToItsEsc) {
