@@ -92,11 +92,16 @@ bool Engine::Due() const {
 
 Engine::Stepped Engine::Step() {
   if (phase_ == Phase::NotStarted) {
-    if (!StartUp()) {
-      return Stepped::Ended;
-    }
+    // A seek asked before start-up: quiet from the start, so that a host
+    // that can skips the start-up's pause too.
     if (target_ >= 0) {
-      controls_.SetQuiet(true);  // a seek asked before start-up
+      controls_.SetQuiet(true);
+    }
+    if (!StartUp()) {
+      if (std::exchange(target_, -1) >= 0) {
+        controls_.SetQuiet(false);
+      }
+      return Stepped::Ended;
     }
     return Stepped::StartedUp;
   }
