@@ -57,6 +57,7 @@ const PAGES = {
   'unset.html': `<style>* { all: unset; } html, body { display: block; } button, canvas, div { color: red; font-size: 40px; }</style>
     <fexos-desktop id="d" session="sessions/native.replay" poster="200" controls="full"></fexos-desktop>`,
   'empty.html': `<div id="holder"></div>`,
+  'touch.html': `<fexos-desktop id="d" time="43210" touch="direct" controls="none"></fexos-desktop>`,
 };
 
 let server;
@@ -327,6 +328,28 @@ describe('the element', { concurrency: 4 }, () => {
     expectSame('poster-screenshot', shot.rgb, await sessionShot(REPLAY, NATIVE, 140));
     const recording = await d.get((e) => e.recording());
     assert.match(recording, /^# Recorded by the fexos page/);
+    await context.close();
+  });
+
+  test('a finger drags a title directly, as the mouse does, on a phone', async () => {
+    const context = await browsers.chromium.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    const page = await open('touch.html', 'chromium', context);
+    const d = new Desktop(page, 'd');
+    await d.waitForDesktop();
+    const cdp = await context.newCDPSession(page);
+    const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+    const at = (x, y) => d.clientPoint(x, y);
+    await touch('touchStart', [await at(150, 40)]);
+    await d.hold();
+    await touch('touchMove', [await at(190, 70)]);
+    await d.hold();
+    await touch('touchEnd', []);
+    await d.hold();
+    const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
+    const run = await replay(REPLAY, { time: 43210, steps });
+    assert.deepEqual([run.state.Windows[3].DisplayedRect.X1, run.state.Windows[3].DisplayedRect.Y1], [90, 80]);
+    expectSame('touch-drag', await d.rgb(), run.shot.rgb, programOneContent(run.state));
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
     await context.close();
   });
 
