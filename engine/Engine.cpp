@@ -47,9 +47,11 @@ bool Engine::StartUp() {
     // Keys that come during the start-up's pause belong to the first pass.
     PassInputLog::Begin(host);
   }
-  // Unless taken over before it started, when it plays nothing.
+  // Unless taken over before it started, when it plays nothing. Its keys
+  // are recorded as its own lines, not as the host's.
   if (PlaysSession()) {
     player_->BeforeStartUp(host);
+    host.Keys().TakeEntries();
   }
   if (!shell_.StartUp()) {
     phase_ = Phase::Ended;
@@ -156,7 +158,8 @@ void Engine::OnePass(bool shown) {
   }
   const bool goOn = shell_.RunPass();
   if (played) {
-    // Recorded from the session's own lines (WritePlayedLines).
+    // Recorded from the session's own lines (WritePlayedLines); a key the
+    // host enters after this pass (a stop's Esc) stays in the log.
     host.Keys().TakeEntries();
     if (keyframes_->Wants(player_->Played())) {
       keyframes_->Add(player_->Played(), shell_, *player_);

@@ -5,7 +5,6 @@
 namespace fex {
 
 void PassInputLog::Resume(Host& host, uint64_t passes) {
-  host.Keys().TakeEntries();
   host.Keys().LogEntries();
   keys_.clear();
   passes_ = passes;

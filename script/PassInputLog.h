@@ -28,7 +28,8 @@ class PassInputLog {
   // After each pass.
   PassInput AfterPass(Host& host);
   // From here on, after passes the log did not see (a session played, a
-  // seek): the keyboard's keys so far are left out, passes have run.
+  // seek; their keys taken from the keyboard's log as they ran): passes
+  // have run, and keys entered since are this log's.
   void Resume(Host& host, uint64_t passes);
 
  private:

@@ -317,8 +317,16 @@ TEST(Engine, GoesLiveAtTheEndOrOnAStop) {
   EXPECT_EQ(window.engine->Step(), Engine::Stepped::Pass);
   EXPECT_EQ(window.engine->Status().mode, EngineMode::TakenOver);
 
+  // Its recording holds the stop's Esc where the shell read it, and
+  // replays to the same end.
+  const testing::TempFolder folder("fexos-engine");
   Played stopped(ASession(), AtSessionEnd::GoLive);
+  std::string why;
+  auto recorder = ScriptRecorder::Create(folder.Root() / "run.replay", MadeBy("a test"), why);
+  ASSERT_NE(recorder, nullptr) << why;
+  stopped.engine->Record(std::move(recorder));
   stopped.engine->Step();
+  stopped.Seek({PlayerCommand::ToPass, 40});
   stopped.engine->Command({PlayerCommand::Pause});
   EXPECT_FALSE(stopped.engine->Due());
   stopped.pc->host.RequestStop();
@@ -326,6 +334,18 @@ TEST(Engine, GoesLiveAtTheEndOrOnAStop) {
   EXPECT_EQ(stopped.engine->Step(), Engine::Stepped::Ended);
   EXPECT_EQ(stopped.engine->Status().mode, EngineMode::TakenOver);
   EXPECT_EQ(stopped.engine->End(), 0);
+  const uint64_t seen = stopped.Shown();
+  const std::string state = StateJson(stopped.engine->system()).dump(2);
+  stopped.engine.reset();
+  const std::string script = FileText(folder.Root() / "run.replay");
+  EXPECT_NE(script.find("key esc\npass\n"), std::string::npos) << script;
+  const ReplayScript parsed = ParseReplayScript(script);
+  ASSERT_TRUE(parsed.errors.empty()) << script;
+  auto runner = std::make_unique<ReplayRunner>(parsed.setup);
+  std::ostringstream errors;
+  runner->Run(parsed.commands, "run.replay", errors);
+  EXPECT_EQ(DigestOf(runner->engine().Seen(true)), seen);
+  EXPECT_TRUE(StateJson(runner->engine().system()).dump(2) == state);
 }
 
 // Writes each screenshot asked for as fexos --record does, under the name
