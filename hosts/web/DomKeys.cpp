@@ -13,7 +13,7 @@ struct DomName {
 };
 
 // The browser's names of the named keys.
-const std::array<DomName, 9> kDomNames{{
+const std::array<DomName, 11> kDomNames{{
     {"Tab", "tab"},
     {"Backspace", "backspace"},
     {"Escape", "esc"},
@@ -23,26 +23,34 @@ const std::array<DomName, 9> kDomNames{{
     {"ArrowDown", "down"},
     {"ArrowLeft", "left"},
     {"ArrowRight", "right"},
+    {"Home", "home"},
+    {"End", "end"},
 }};
 
 }  // namespace
 
-std::optional<std::string> KeyTextForDomKey(std::string_view domKey) {
+std::optional<std::string> KeyNameForDomKey(std::string_view domKey) {
   for (const DomName& d : kDomNames) {
     if (d.domKey == domKey) {
-      return KeyTextForName(d.name);
+      return std::string(d.name);
     }
   }
   // F1 to F12 are "f1" to "f12" in the table; one printable character is itself.
-  if (domKey.size() >= 2 && domKey[0] == 'F') {
-    std::string name(domKey);
+  std::string name(domKey);
+  if (name.size() >= 2 && name[0] == 'F') {
     name[0] = 'f';
-    return KeyTextForName(name);
+  } else if (name.size() != 1) {
+    return std::nullopt;
   }
-  if (domKey.size() == 1) {
-    return KeyTextForName(domKey);
+  if (!KeyTextForName(name)) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return name;
+}
+
+std::optional<std::string> KeyTextForDomKey(std::string_view domKey) {
+  const std::optional<std::string> name = KeyNameForDomKey(domKey);
+  return name ? KeyTextForName(*name) : std::nullopt;
 }
 
 }  // namespace fex

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "pc/Keyboard.h"
@@ -38,8 +39,35 @@ TEST(DomKeys, BrowserKeyNamesGiveTheKeyboardsTexts) {
 
 TEST(DomKeys, KeysWithoutATextGiveNothing) {
   for (const char* domKey : {"Shift", "Control", "Dead", "F13", "F0", "f1", "Fn", "\xc3\xa9", "",
-                             "Unidentified", "tab", "esc"}) {
+                             "Unidentified", "tab", "esc", "Home", "End"}) {
     EXPECT_FALSE(KeyTextForDomKey(domKey).has_value()) << domKey;
+  }
+}
+
+// The player looks its keys up by these names; Home and End have a name but no text.
+TEST(DomKeys, BrowserKeysGiveTheScriptsNames) {
+  struct Case {
+    const char* domKey;
+    std::optional<std::string> name;
+  };
+  for (const Case& c : {
+           Case{" ", "space"},
+           Case{"ArrowLeft", "left"},
+           Case{"ArrowRight", "right"},
+           Case{"Home", "home"},
+           Case{"End", "end"},
+           Case{"Enter", "enter"},
+           Case{".", "."},
+           Case{"<", "<"},
+           Case{"?", "?"},
+           Case{"7", "7"},
+           Case{"F5", "f5"},
+           Case{"F13", std::nullopt},
+           Case{"PageUp", std::nullopt},
+           Case{"Shift", std::nullopt},
+           Case{"\xc3\xa9", std::nullopt},
+       }) {
+    EXPECT_EQ(KeyNameForDomKey(c.domKey), c.name) << c.domKey;
   }
 }
 
