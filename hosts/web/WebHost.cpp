@@ -266,6 +266,7 @@ void WebHost::Present(std::span<const uint8_t, kLayerBytes> screen, LayerRect ch
   // frame shown then would make it flicker.
   screen_ = screen.data();
   changed_ = changed_.Join(changed);
+  ++presents_;
   pending_ = displayOpen_;
 }
 

@@ -42,6 +42,9 @@ class WebHost : public Host {
   void SetPageInput(bool on);
   // Puts the whole picture on the canvas now (after a quiet run).
   void ShowNow();
+  // The kit's presents so far: none since ShowNow, and the canvas holds the
+  // last one's picture.
+  uint64_t Presents() const { return presents_; }
 
   // Before each pass, asked at `now` on the page's clock (ms): when the pass
   // is to begin, the browser having the tab until then; nothing once that
@@ -71,6 +74,7 @@ class WebHost : public Host {
   const uint8_t* screen_ = nullptr;
   LayerRect changed_{};  // the screen's bytes written since the last Update
   bool pending_ = false;
+  uint64_t presents_ = 0;
   int speed_ = 1;
   bool quiet_ = false;
   bool pageInput_ = true;

@@ -9,7 +9,7 @@ const WIDTH = 320;
 const HEIGHT = 200;
 const PASSES_PER_SECOND = 70;
 
-// The module's player commands and what it reports (hosts/web/PagePlayer.cpp).
+// The module's player commands and what it reports (programs/fexos-web/PagePlayer.h).
 const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9;
 const LIVE = 0, PLAYING = 1, PAUSED = 2, TAKEN_OVER = 3;
 const SPEEDS = { 1: 1, 2: 2, 4: 4, max: 0 };

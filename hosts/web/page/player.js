@@ -2,13 +2,16 @@
 // session comes from (a file chosen or dropped, ?session=PATH, a link's
 // #session=), the player's controls, and what becomes of the page's own
 // recording (Save session, Copy link) and of the picture (Screenshot). The
-// script is read, played and recorded by the module itself (PagePlayer.cpp),
-// by the same code as fexos-replay and fexos --record; this only carries it.
+// script is read, played, sought in and recorded by the module itself, by the
+// same engine as fexos-replay and fexos --record (programs/fexos-web/
+// PagePlayer.h says what passes between them); this only carries it.
 'use strict';
 
 (function () {
-  // The module's commands (PagePlayer.cpp).
-  const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9;
+  // The module's commands (PagePlayer.h). KEY carries a key's name
+  // (KeyboardEvent.key): which keys are the player's, and what each does, the
+  // module says; the page only passes them on.
+  const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9, KEY = 10, STEP_BACK = 11;
   // What the module reports.
   const LIVE = 0, PLAYING = 1, PAUSED = 2, TAKEN_OVER = 3;
   const PASSES_PER_SECOND = 70;
@@ -49,20 +52,25 @@
   // The player's bar, under the header, shown while a session plays.
   const bar = byId('player');
   const playButton = byId('play');
+  const stepBackButton = byId('step-back');
   const stepButton = byId('step');
   const speeds = byId('speeds');
   const slider = byId('position');
   const where = byId('where');
   const takeOverButton = byId('take-over');
+  const keysButton = byId('keys-shown');
   const note = byId('note');
   const linkBox = byId('link');
+  // The player's keys, as the module lists them, in a small panel over the screen.
+  const keysPanel = byId('player-keys');
+  const keysList = keysPanel.querySelector('dl');
 
   const queue = {
     commands: [],
     waiting: null,
     opened: null,
-    push(code, value = 0) {
-      this.commands.push({ code, value });
+    push(code, value = 0, key = '') {
+      this.commands.push({ code, value, key });
       const wake = this.waiting;
       this.waiting = null;
       if (wake) wake();
@@ -75,6 +83,7 @@
 
   let shown = { shown: LIVE, played: 0, passes: 0, speed: 1, seeking: false };
   let dragging = false;
+  const beingPlayed = () => shown.shown === PLAYING || shown.shown === PAUSED;
 
   function clock(passes) {
     const tenths = Math.floor((passes * 10) / PASSES_PER_SECOND);
@@ -94,11 +103,12 @@
       window.dispatchEvent(new Event('resize'));
     }
     document.body.dataset.player = ['live', 'playing', 'paused', 'taken-over'][shown.shown];
-    const playing = shown.shown === PLAYING || shown.shown === PAUSED;
-    for (const control of [playButton, stepButton, slider, takeOverButton, ...speeds.children]) control.disabled = !playing;
+    const playing = beingPlayed();
+    for (const control of [playButton, stepBackButton, stepButton, slider, takeOverButton, ...speeds.children]) control.disabled = !playing;
     // At the end nothing is left to play: the slider and Take over still go.
     const atEnd = playing && played >= passes && !seeking;
     playButton.disabled = stepButton.disabled = !playing || atEnd;
+    if (!playing) showKeys(false);
     playButton.textContent = shown.shown === PLAYING ? 'Pause' : 'Play';
     for (const button of speeds.children) button.setAttribute('aria-pressed', Number(button.dataset.speed) === speed);
     slider.max = passes;
@@ -286,15 +296,56 @@
   shotButton.addEventListener('click', () => canvas.toBlob((blob) => download(blob, `fexos-${stamp()}.png`), 'image/png'));
 
   playButton.addEventListener('click', () => queue.push(shown.shown === PLAYING ? PAUSE : PLAY));
+  stepBackButton.addEventListener('click', () => queue.push(STEP_BACK));
   stepButton.addEventListener('click', () => queue.push(STEP));
   for (const button of speeds.children) button.addEventListener('click', () => queue.push(SPEED, Number(button.dataset.speed)));
+
+  // The slider seeks as it moves, each picture shown as soon as the module
+  // has it: a seek still waiting in the queue goes to the newer pass instead
+  // of one more seek. The focus stays on the slider.
+  function seekTo(pass) {
+    const waiting = queue.commands.find((command) => command.code === SEEK);
+    if (waiting) waiting.value = pass;
+    else queue.push(SEEK, pass);
+  }
   slider.addEventListener('input', () => {
     dragging = true;
+    seekTo(Number(slider.value));
   });
   slider.addEventListener('change', () => {
     dragging = false;
-    queue.push(SEEK, Number(slider.value));
+    seekTo(Number(slider.value));
   });
+
+  // The player's keys while a session plays (live, every key is the shell's:
+  // input.js). The module says which keys are the player's and does what
+  // each asks; taken here, before the canvas's own listener, from wherever
+  // the focus is but a text field, and Space and Enter from a button, which
+  // they press.
+  const keysPanelKey = 'Escape';
+  function showKeys(show) {
+    keysPanel.hidden = !show;
+    keysButton.setAttribute('aria-expanded', show);
+  }
+  document.addEventListener('keydown', (e) => {
+    if (!beingPlayed() || e.ctrlKey || e.altKey || e.metaKey) return;
+    const target = e.target instanceof Element ? e.target : null;
+    const textField = target?.matches('textarea, [contenteditable], input:not([type=range]):not([type=button]):not([type=file])');
+    if (textField) return;
+    if (e.key === keysPanelKey && !keysPanel.hidden) {
+      showKeys(false);
+      e.preventDefault();
+      e.stopPropagation();
+      return;
+    }
+    if ((e.key === ' ' || e.key === 'Enter') && target?.closest('button')) return;
+    if (!Module.fexPlayer.takesKey?.(e.key)) return;
+    e.preventDefault();
+    e.stopPropagation();
+    queue.push(KEY, 0, e.key);
+  }, true);
+  keysButton.addEventListener('click', () => showKeys(keysPanel.hidden));
+  byId('player-keys-close').addEventListener('click', () => showKeys(false));
   takeOverButton.addEventListener('click', () => {
     queue.push(TAKE_OVER);
     canvas.focus();
@@ -316,6 +367,16 @@
     },
     refuse,
     note: say,
+    // The player's keys and what they do, once, from the module: [{ keys, does }].
+    keys(list) {
+      keysList.replaceChildren(...list.flatMap(({ keys, does }) => [element('dt', {}, keys), element('dd', {}, does)]));
+    },
+    // A player key asked to show the keys: shown, or hidden again.
+    showKeys() {
+      showKeys(keysPanel.hidden);
+    },
+    // Set by the module: whether a key (KeyboardEvent.key) is the player's.
+    takesKey: null,
     deliver(bytes, what) {
       if (what === SAVE) saveSession(bytes);
       else showLink(bytes);

@@ -5,7 +5,7 @@
 #include <emscripten.h>
 
 #include "hosts/web/PageOptions.h"
-#include "hosts/web/PagePlayer.h"
+#include "programs/fexos-web/PagePlayer.h"
 
 namespace {
 

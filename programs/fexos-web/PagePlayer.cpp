@@ -1,0 +1,553 @@
+#include "programs/fexos-web/PagePlayer.h"
+
+#include <emscripten.h>
+#include <emscripten/heap.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/Keyframes.h"
+#include "engine/MadeBy.h"
+#include "engine/PlayerCommand.h"
+#include "hosts/headless/HeadlessPc.h"
+#include "hosts/web/DomKeys.h"
+#include "hosts/web/WebConsole.h"
+#include "hosts/web/WebHost.h"
+#include "pc/DosDrive.h"
+#include "pc/Kit.h"
+#include "pc/Platform.h"
+#include "programs/fexos-web/PageControls.h"
+#include "script/PrintableText.h"
+#include "script/ScriptRecorder.h"
+
+namespace fex {
+namespace {
+
+// Where the page keeps its recording, in the module's own memory file system.
+constexpr const char* kRecording = "/session.replay";
+
+// NextCommand's answer when no command waits.
+constexpr int kNoCommand = 0;
+
+// Drive D:, embedded in the module.
+constexpr const char* kDriveD = "/drive-d";
+
+// The keyframes built ahead a slice at a time (a few milliseconds' worth),
+// for as long as a step may keep the page from its events.
+constexpr int64_t kBuildSlice = 500;
+constexpr double kBuildMilliseconds = 8;
+// A step that seeks gives the page back its events after this long.
+constexpr double kSeekMilliseconds = 50;
+
+// clang-format off
+EM_JS(int, NextCommand, (double* value, char* key, int keySize), {
+  const command = Module.fexPlayer.commands.shift();
+  if (command === undefined) return 0;
+  HEAPF64[value >> 3] = command.value ?? 0;
+  stringToUTF8(command.key ?? "", key, keySize);
+  return command.code;
+});
+
+// The page asks, as a key comes, whether it is the player's, through the
+// name buffer at `name`.
+EM_JS(void, OfferPlayerKeys, (char* name, int size), {
+  Module.fexPlayer.takesKey = (key) => {
+    if (lengthBytesUTF8(key) >= size) return false;
+    stringToUTF8(key, name, size);
+    return Module._fexos_player_takes_key(name) !== 0;
+  };
+  Module.fexKeyList = [];
+});
+
+EM_JS(void, ListPlayerKey, (const char* keys, const char* does), {
+  Module.fexKeyList.push({keys: UTF8ToString(keys), does: UTF8ToString(does)});
+});
+
+EM_JS(void, ListedPlayerKeys, (), {
+  if (Module.fexPlayer.keys) Module.fexPlayer.keys(Module.fexKeyList);
+  delete Module.fexKeyList;
+});
+
+EM_JS(void, ShowPlayerKeys, (), {
+  if (Module.fexPlayer.showKeys) Module.fexPlayer.showKeys();
+});
+
+EM_JS(int, OpenedSize, (), {
+  return Module.fexPlayer.opened.bytes.length;
+});
+
+EM_JS(void, TakeOpened, (char* bytes, char* name, int nameSize, bool copy), {
+  const opened = Module.fexPlayer.opened;
+  if (copy) HEAPU8.set(opened.bytes, bytes);
+  stringToUTF8(opened.name, name, nameSize);
+  Module.fexPlayer.opened = null;
+});
+
+EM_JS(void, ShowPlayer, (int shown, double played, double passes, int speed, bool seeking), {
+  Module.fexPlayer.show({shown, played, passes, speed, seeking});
+});
+
+EM_JS(void, ShowRefusal, (const char* text), {
+  Module.fexPlayer.refuse(UTF8ToString(text));
+});
+
+EM_JS(void, ShowNote, (const char* text), {
+  Module.fexPlayer.note(UTF8ToString(text));
+});
+
+EM_JS(void, DeliverRecording, (const char* bytes, int length, int what), {
+  Module.fexPlayer.deliver(HEAPU8.slice(bytes, bytes + length), what);
+});
+
+EM_JS(void, ShellEnded, (int exitCode), {
+  Module.fexHost.ended(exitCode);
+});
+
+// The page's side of the steps: the first once the page's player is ready
+// (it has read the address's session), then each when the step before asks:
+// at a time on the page's clock (ms), or once the page asks something. A
+// hidden page (Module.fexHost says) steps again only once it is shown, and
+// then still at that time, so that a tab opened behind others keeps the rest
+// of its start-up pause (Module.fexParked says it waits so, for the tests to
+// wait for). A step that
+// throws stops the shell, so the page says so instead of standing still.
+EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
+  const step = () => {
+    let next;
+    try {
+      next = Module._fexos_step(player, performance.now(), Module.fexPlayer.commands.length > 0);
+    } catch (error) {
+      if (Module.onAbort) Module.onAbort(error instanceof Error ? error.message : String(error));
+      throw error;
+    }
+    const later = () => setTimeout(step, Math.max(0, next - performance.now()));
+    if (next < 0) {
+      Module.fexPlayer.nextCommand().then(step);
+    } else if (Module.fexHost.hidden()) {
+      Module.fexParked = true;
+      Module.fexHost.whenShown(() => {
+        Module.fexParked = false;
+        later();
+      });
+    } else {
+      later();
+    }
+  };
+  Module.fexPlayer.ready.then(step);
+});
+
+// The keyframes of the session played, once all are built (for make
+// bench-web): how many and the bytes they hold.
+EM_JS(void, KeyframesBuilt, (double count, double bytes), {
+  Module.fexKeyframes = {count, bytes};
+});
+
+EM_JS(void, ShellBegun, (), {
+  Module.fexHost.begun();
+});
+// clang-format on
+
+// Reading a session holds its text and its packed input, which is never
+// longer, at once: the module grows to room for both above what it holds
+// before either is made, so that a session the browser cannot give the
+// memory for is refused instead of stopping the module. Memory grown into
+// stays the module's own.
+bool HasRoomFor(std::size_t scriptBytes) {
+  const std::uintptr_t top = *emscripten_get_sbrk_ptr();
+  const std::uintptr_t needed = top + 2 * scriptBytes + (1u << 20);
+  return needed <= emscripten_get_heap_size() || emscripten_resize_heap(needed) != 0;
+}
+
+// Whether an order moves the session to another pass.
+bool Seeks(const PlayerOrder& order) {
+  switch (order.command) {
+    case PlayerCommand::PassBack:
+    case PlayerCommand::Back:
+    case PlayerCommand::Forward:
+    case PlayerCommand::ToStart:
+    case PlayerCommand::ToEnd:
+    case PlayerCommand::ToTenth:
+    case PlayerCommand::ToPass:
+      return true;
+    default:
+      return false;
+  }
+}
+
+PagePlayer::Shown ShownOf(EngineMode mode) {
+  switch (mode) {
+    case EngineMode::Live:
+      return PagePlayer::kShownLive;
+    case EngineMode::Playing:
+      return PagePlayer::kShownPlaying;
+    case EngineMode::Paused:
+      return PagePlayer::kShownPaused;
+    case EngineMode::TakenOver:
+      return PagePlayer::kShownTakenOver;
+  }
+  return PagePlayer::kShownLive;
+}
+
+}  // namespace
+
+// One run of the shell, on a fresh PC, with the engine that runs it.
+struct PagePlayer::Run {
+  Run(MachineDescription machine, std::optional<int32_t> time)
+      : host(machine, time),
+        kit(host),
+        drive(kDriveD),
+        controls(host),
+        engine(platform, controls) {}
+
+  WebHost host;
+  Kit kit;
+  WebConsole console;
+  DosDrive drive;
+  Platform platform{host, kit, console, drive};
+  PageControls controls;
+  Engine engine;
+  // A played session's keyframes are built ahead on a PC of their own.
+  std::unique_ptr<HeadlessPc> background;
+  bool building = false;
+  bool endSaid = false;
+};
+
+PagePlayer::PagePlayer(PageOptions options) : options_(std::move(options)) {}
+
+PagePlayer::~PagePlayer() = default;
+
+void PagePlayer::Start() {
+  OfferPlayerKeys(keyName_.data(), static_cast<int>(keyName_.size()));
+  for (const PlayerKeyHelp& key : PlayerKeys()) {
+    ListPlayerKey(std::string(key.keys).c_str(), std::string(key.does).c_str());
+  }
+  ListedPlayerKeys();
+  StepFromThePage(this);
+}
+
+std::optional<PlayerOrder> PagePlayer::OrderForKey(std::string_view domKey) {
+  const std::optional<std::string> name = KeyNameForDomKey(domKey);
+  return name ? PlayerOrderForKey(*name) : std::nullopt;
+}
+
+double PagePlayer::Step(double now, bool asked) {
+  asked_ = asked;
+  if (holdUntil_) {
+    // The start-up's pause: the console shows, and the commands wait for it
+    // to end; meanwhile the keyframes are built.
+    if (now < *holdUntil_) {
+      return BuildAhead(*holdUntil_, true);
+    }
+    holdUntil_.reset();
+    run_->host.EndHold();
+  }
+  if (!run_) {
+    // The first step: the address's session waits as an open.
+    TakeCommands();
+    restart_ = true;
+  }
+  const double began = emscripten_get_now();
+  while (true) {
+    if (restart_) {
+      Begin();
+      if (holdUntil_) {
+        return BuildAhead(*holdUntil_, true);
+      }
+      continue;
+    }
+    TakeCommands();
+    if (restart_) {
+      continue;
+    }
+    Engine& engine = run_->engine;
+    if (engine.Ended()) {
+      Ended();
+      return kUntilAsked;
+    }
+    if (engine.Status().seeking) {
+      // A far seek runs a slice a step, the page's events between.
+      engine.Step();
+      Report();
+      if (emscripten_get_now() - began > kSeekMilliseconds) {
+        return emscripten_get_now();
+      }
+      continue;
+    }
+    if (!engine.Due()) {
+      // Paused, or at the end (where the engine pauses the session): the
+      // last pass's picture, shown whole.
+      engine.Step();
+      if (!run_->controls.Shown()) {
+        run_->controls.ShowNow();
+      }
+      Report();
+      return BuildAhead(kUntilAsked, true);
+    }
+    if (const auto due = run_->host.WaitBeforePass(now)) {
+      Report();
+      return BuildAhead(*due, false);
+    }
+    engine.Step();
+    Report();
+  }
+}
+
+void PagePlayer::Begin() {
+  restart_ = false;
+  const MachineDescription machine = session_ ? session_->setup.machine : options_.machine;
+  const std::optional<int32_t> time =
+      session_ ? std::optional<int32_t>(session_->setup.timeOfDay) : options_.secondsSinceMidnight;
+  run_.reset();
+  run_ = std::make_unique<Run>(machine, time);
+  Run& run = *run_;
+  Engine& engine = run.engine;
+  ShellBegun();
+  std::string why;
+  engine.Record(ScriptRecorder::Create(kRecording, MadeBy("the fexos page"), why));
+  if (session_) {
+    engine.Play(*session_, AtSessionEnd::Pause);
+    engine.Command({PlayerCommand::Speed, speed_});
+    run.background = std::make_unique<HeadlessPc>(kDriveD, machine);
+    run.background->host.SetTimeOfDay(session_->setup.timeOfDay);
+    engine.BuildAheadOn(run.background->platform);
+    run.building = true;
+  }
+  // The start-up; its pause is the page's to make (the console stays in
+  // view meanwhile), before the first pass. A session opened and sought at
+  // once starts quiet, without the pause, at that pass.
+  const bool seekFirst = std::any_of(early_.begin(), early_.end(), Seeks);
+  run.host.SetQuiet(seekFirst);
+  engine.Step();
+  run.host.SetQuiet(false);
+  holdUntil_ = run.host.TakeHold();
+  if (engine.Ended()) {
+    early_.clear();
+    Ended();
+    return;
+  }
+  for (const PlayerOrder& order : std::exchange(early_, {})) {
+    Order(order);
+  }
+  Report();
+}
+
+double PagePlayer::BuildAhead(double next, bool sooner) {
+  if (!run_ || !run_->building) {
+    return next;
+  }
+  const double start = emscripten_get_now();
+  double until = start + kBuildMilliseconds;
+  if (next != kUntilAsked) {
+    until = std::min(until, next - 1);
+  }
+  while (run_->building && emscripten_get_now() < until) {
+    run_->building = run_->engine.BuildAhead(kBuildSlice);
+  }
+  if (!run_->building) {
+    const Keyframes& keyframes = run_->engine.keyframes();
+    KeyframesBuilt(static_cast<double>(keyframes.Count()), static_cast<double>(keyframes.Bytes()));
+  }
+  if (!run_->building || !sooner) {
+    return next;
+  }
+  // More to build: again once the page has had its events.
+  const double again = emscripten_get_now();
+  return next == kUntilAsked ? again : std::min(next, again);
+}
+
+void PagePlayer::TakeCommands() {
+  // The page's commands come from its events, which never run during a step:
+  // once taken, none waits until the next step.
+  const bool asked = std::exchange(asked_, false);
+  double value = 0;
+  const auto next = [&] {
+    return NextCommand(&value, keyName_.data(), static_cast<int>(keyName_.size()));
+  };
+  for (int command = asked ? next() : kNoCommand; command != kNoCommand; command = next()) {
+    switch (command) {
+      case kPlay:
+        Order({PlayerCommand::Play});
+        break;
+      case kPause:
+        Order({PlayerCommand::Pause});
+        break;
+      case kStep:
+        Order({PlayerCommand::PassForward});
+        break;
+      case kStepBack:
+        Order({PlayerCommand::PassBack});
+        break;
+      case kSpeed:
+        Order({PlayerCommand::Speed, static_cast<int64_t>(value)});
+        break;
+      case kSeek:
+        Order({PlayerCommand::ToPass, static_cast<int64_t>(value)});
+        break;
+      case kTakeOver:
+        Order({PlayerCommand::TakeOver});
+        break;
+      case kKey:
+        if (const std::optional<PlayerOrder> order = OrderForKey(keyName_.data())) {
+          Order(*order);
+        }
+        break;
+      case kOpen: {
+        const auto size = static_cast<std::uintmax_t>(OpenedSize());
+        char name[256] = {};
+        const bool fits = size <= kMaxScriptBytes;
+        const bool room = fits && HasRoomFor(static_cast<std::size_t>(size));
+        std::string text(room ? size : 0, '\0');
+        TakeOpened(text.data(), name, sizeof name, room);
+        if (!room) {
+          const std::string why = "cannot read " + PrintableText(name) + ": " +
+                                  (fits ? "the page has no room for it (" +
+                                              std::to_string((size + (1u << 20) - 1) >> 20) +
+                                              " MiB): play it with fexos --play or fexos-replay"
+                                        : std::string(kScriptTooLong));
+          ShowRefusal(why.c_str());
+          break;
+        }
+        Open(name, std::move(text));
+        break;
+      }
+      case kSave:
+      case kLink:
+        Deliver(command);
+        break;
+      default:
+        break;
+    }
+  }
+  Report();
+}
+
+void PagePlayer::Order(const PlayerOrder& order) {
+  if (order.command == PlayerCommand::ShowKeys) {
+    if (session_ && (!run_ || ShownOf(run_->engine.Status().mode) != kShownTakenOver)) {
+      ShowPlayerKeys();
+    }
+    return;
+  }
+  if (order.command == PlayerCommand::Speed) {
+    // Kept for a session opened later, too.
+    speed_ = static_cast<int>(order.value);
+  }
+  if (!session_) {
+    return;
+  }
+  if (restart_ || !run_ || !run_->engine.Started()) {
+    // The run that begins takes it once started: a session opened and sought
+    // at once plays from that pass. A take-over waits for a pass played.
+    if (order.command != PlayerCommand::TakeOver) {
+      early_.push_back(order);
+    }
+    return;
+  }
+  if (run_->engine.Ended() && run_->engine.Status().mode != EngineMode::TakenOver &&
+      order.command != PlayerCommand::TakeOver) {
+    // The session's shell has shut down: a fresh run of it, to that pass.
+    restart_ = true;
+    early_ = {{PlayerCommand::Pause}, order};
+    return;
+  }
+  run_->engine.Command(order);
+  speed_ = run_->engine.Status().speed;
+}
+
+void PagePlayer::Open(std::string name, std::string text) {
+  SessionRead read = ReadSession(text, name);
+  if (!read.error.empty()) {
+    // Nothing plays: what ran before goes on.
+    ShowRefusal(read.error.c_str());
+    return;
+  }
+  // The run plays the session it holds: it goes first.
+  run_.reset();
+  holdUntil_.reset();
+  early_.clear();
+  session_ = std::move(read.session);
+  if (session_->unwrittenLines > 0) {
+    const std::string note = "The session's " + std::to_string(session_->unwrittenLines) +
+                             (session_->unwrittenLines == 1 ? " line" : " lines") +
+                             " of shot, layer, state, console or movie " +
+                             "were skipped: a page writes no files.";
+    ShowNote(note.c_str());
+  }
+  restart_ = true;
+}
+
+void PagePlayer::Deliver(int what) {
+  if (!run_ || !run_->engine.Recording()) {
+    ShowRefusal("The page could not keep this session.");
+    return;
+  }
+  std::string why;
+  if (!run_->engine.FlushRecording(why)) {
+    const std::string said = "The recording stopped: " + why;
+    ShowRefusal(said.c_str());
+    return;
+  }
+  // The canvas shows the last pass recorded, so what is kept is what is seen.
+  run_->host.ShowNow();
+  std::string text;
+  const int fd = ::open(kRecording, O_RDONLY | O_CLOEXEC);
+  char buffer[1 << 14];
+  for (ssize_t got = 0; fd >= 0 && (got = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  // While a session plays, the recording holds its passes only once taken
+  // over: what it would hold at this pass follows.
+  text += run_->engine.PlayedScript();
+  DeliverRecording(text.data(), static_cast<int>(text.size()), what);
+}
+
+void PagePlayer::Ended() {
+  Run& run = *run_;
+  if (!std::exchange(run.endSaid, true)) {
+    run.building = false;
+    ShellEnded(run.engine.End());
+  }
+  Report();
+}
+
+void PagePlayer::Report() {
+  if (!run_) {
+    return;
+  }
+  const EngineStatus status = run_->engine.Status();
+  const Reported now{
+      .shown = session_ ? ShownOf(status.mode) : kShownLive,
+      .played = status.played,
+      .passes = status.passes,
+      .speed = status.speed,
+      .seeking = status.seeking,
+  };
+  // A live run would say the same every pass.
+  if (reported_ == now) {
+    return;
+  }
+  reported_ = now;
+  ShowPlayer(now.shown, static_cast<double>(now.played), static_cast<double>(now.passes), now.speed,
+             now.seeking);
+}
+
+}  // namespace fex
+
+// The page asks this as a key comes (OfferPlayerKeys): whether the key is one
+// of the player's. It only looks the key up.
+extern "C" EMSCRIPTEN_KEEPALIVE int fexos_player_takes_key(const char* domKey) {
+  return fex::PagePlayer::OrderForKey(domKey).has_value() ? 1 : 0;
+}
+
+// The page's scheduler calls this (StepFromThePage).
+extern "C" EMSCRIPTEN_KEEPALIVE double fexos_step(fex::PagePlayer* player, double now, bool asked) {
+  return player->Step(now, asked);
+}
