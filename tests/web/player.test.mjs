@@ -458,3 +458,150 @@ describe('the player\'s bar', { concurrency: 3 }, () => {
     await page.close();
   });
 });
+
+// The player's keys, pressed as real keys (Chromium). Each case: the pass
+// the session is paused at, the key, what the player says after it.
+describe('the player\'s keys', { concurrency: 3 }, () => {
+  const cases = [
+    { key: ' ', at: 200, then: { played: 200, state: 'playing' } },
+    { key: '.', at: 200, then: { played: 201, state: 'paused' } },
+    { key: ',', at: 200, then: { played: 199, state: 'paused' } },
+    { key: 'ArrowRight', at: 50, then: { played: 400, state: 'paused' } },
+    { key: 'ArrowLeft', at: 400, then: { played: 50, state: 'paused' } },
+    { key: 'ArrowLeft', at: 100, then: { played: 0, state: 'paused' } },
+    { key: 'Home', at: 300, then: { played: 0, state: 'paused' } },
+    { key: 'End', at: 100, then: { played: 463, state: 'paused' } },
+    { key: '0', at: 300, then: { played: 0, state: 'paused' } },
+    { key: '3', at: 300, then: { played: 138, state: 'paused' } },
+    { key: '9', at: 10, then: { played: 416, state: 'paused' } },
+    { key: '>', at: 100, then: { played: 100, state: 'paused', speed: '2' } },
+    { key: '<', at: 100, then: { played: 100, state: 'paused', speed: '1' } },
+    { key: 'Enter', at: 100, then: { played: 100, state: 'taken-over' } },
+  ];
+
+  async function pausedAt(pass) {
+    const page = await Page.open(context, server.url, '?session=sessions/native.replay');
+    await playToEnd(page);
+    await seek(page, pass);
+    await page.page.click('#speeds [data-speed="1"]');
+    await page.page.focus('#screen');
+    return page;
+  }
+
+  for (const { key, at, then } of cases) {
+    test(`${JSON.stringify(key)} at pass ${at}: ${then.state} at pass ${then.played}${then.speed ? `, speed ${then.speed}` : ''}`, async () => {
+      const page = await pausedAt(at);
+      await page.page.keyboard.press(key);
+      if (then.state === 'playing') {
+        await page.page.waitForFunction(() => document.body.dataset.player === 'playing');
+      } else if (then.state === 'taken-over') {
+        await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
+        assert.match(await page.page.textContent('#where'), new RegExp(`^taken over at pass ${then.played} of`));
+      } else {
+        await waitForPosition(page, then.played, then.state);
+      }
+      if (then.speed) await page.page.waitForFunction((s) => document.querySelector('#speeds [aria-pressed="true"]')?.dataset.speed === s, then.speed);
+      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('< and > go through the speeds and stop at either end', async () => {
+    const page = await pausedAt(100);
+    for (const [key, speed] of [['<', '1'], ['>', '2'], ['>', '4'], ['>', '0'], ['>', '0'], ['<', '4']]) {
+      await page.page.keyboard.press(key);
+      await page.page.waitForFunction((s) => document.querySelector('#speeds [aria-pressed="true"]')?.dataset.speed === s, speed);
+    }
+    await page.close();
+  });
+
+  test('one pass back and the keys\' seeks show the replay\'s pictures; from the slider the keys are the player\'s and the focus stays', async () => {
+    const page = await pausedAt(241);
+    for (const [key, pass] of [[',', 240], [',', 239], ['.', 240], ['ArrowRight', 463], ['ArrowLeft', 113], ['5', 231]]) {
+      await page.page.keyboard.press(key);
+      await waitForPosition(page, pass, 'paused');
+      await expectReplayPicture(`key-${pass}`, await page.canvasRgb(), NATIVE, pass);
+    }
+    // Back a pass, the button.
+    await page.page.click('#step-back');
+    await waitForPosition(page, 230, 'paused');
+    await expectReplayPicture('button-back-230', await page.canvasRgb(), NATIVE, 230);
+    await page.page.focus('#screen');
+    await page.page.keyboard.press('5');
+    await waitForPosition(page, 231, 'paused');
+    // The slider's own arrows would move it one pass; the player's move it 5 seconds.
+    await page.page.focus('#position');
+    await page.page.keyboard.press('ArrowRight');
+    await waitForPosition(page, 463, 'paused');
+    await page.page.keyboard.press('ArrowLeft');
+    await waitForPosition(page, 113, 'paused');
+    await expectReplayPicture('key-slider-113', await page.canvasRgb(), NATIVE, 113);
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    await page.close();
+  });
+
+  test('? shows the module\'s list of keys in a panel; ? or Esc hides it, and it hides when live', async () => {
+    const page = await pausedAt(100);
+    assert.equal(await page.page.isVisible('#player-keys'), false);
+    await page.page.keyboard.press('?');
+    await page.page.waitForSelector('#player-keys:not([hidden])');
+    const rows = await page.page.$$eval('#player-keys dt', (keys) => keys.map((dt) => [dt.textContent, dt.nextElementSibling.textContent]));
+    assert.deepEqual(rows[0], ['Space', 'play or pause']);
+    assert.ok(rows.some(([keys]) => keys === '?'));
+    await page.page.keyboard.press('?');
+    await page.page.waitForSelector('#player-keys', { state: 'hidden' });
+    await page.page.click('#keys-shown');
+    await page.page.waitForSelector('#player-keys:not([hidden])');
+    // Esc closes the panel; the session stays where it was.
+    await page.page.keyboard.press('Escape');
+    await page.page.waitForSelector('#player-keys', { state: 'hidden' });
+    assert.equal((await position(page)).played, 100);
+    // Enter on the focused ? button presses the button, as on any button.
+    await page.page.keyboard.press('?');
+    await page.page.waitForSelector('#player-keys:not([hidden])');
+    await page.page.keyboard.press('Enter');
+    await page.page.waitForSelector('#player-keys', { state: 'hidden' });
+    assert.equal(await page.page.evaluate(() => document.body.dataset.player), 'paused');
+    await page.page.keyboard.press('?');
+    await page.page.waitForSelector('#player-keys:not([hidden])');
+    await page.page.focus('#screen');
+    await page.page.keyboard.press('Enter');
+    await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
+    await page.page.waitForSelector('#player-keys', { state: 'hidden' });
+    await page.close();
+  });
+
+  test('live, the player\'s keys are the shell\'s: after a take-over they reach it and the player stays put', async () => {
+    const page = await pausedAt(200);
+    await page.page.click('#take-over');
+    await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
+    for (const key of ['5', 'Home', '.', ' ']) await page.page.keyboard.press(key);
+    await page.hold();
+    assert.match(await page.page.textContent('#where'), /^taken over at pass 200 of 463/);
+    const saved = await saveSession(page);
+    // The keys that have a text went to the shell and into the recording.
+    const keys = saved.script.toString().split('\n').filter((line) => line.startsWith('key '));
+    assert.deepEqual(keys.slice(-3), ['key 5', 'key .', 'key space']);
+    await page.close();
+  });
+
+  test('the slider dragged by the mouse shows the pictures under it as it moves, before it is let go', async () => {
+    const page = await pausedAt(0);
+    const box = await page.page.evaluate(() => document.getElementById('position').getBoundingClientRect().toJSON());
+    const y = box.top + box.height / 2;
+    // The thumb at pass 0 is at the slider's left end.
+    await page.page.mouse.move(box.left + 3, y);
+    await page.page.mouse.down();
+    for (const fraction of [0.8, 0.3, 0.6]) {
+      await page.page.mouse.move(box.left + 3 + (box.width - 6) * fraction, y, { steps: 4 });
+      const pass = Number(await page.page.inputValue('#position'));
+      assert.ok(pass > 0, `the slider moved (${pass})`);
+      await waitForPosition(page, pass, 'paused');
+      await expectReplayPicture(`scrub-${pass}`, await page.canvasRgb(), NATIVE, pass);
+    }
+    await page.page.mouse.up();
+    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    await page.close();
+  });
+});
