@@ -141,9 +141,11 @@ web-test: npm $(WEB_NPM)/node_modules/.package-lock.json
 	  FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules FEXOS_WEB_TEST_OUT=$(abspath $(WEB_BUILD))/test-output \
 	  node --test tests/web/page.test.mjs tests/web/touch.test.mjs tests/web/player.test.mjs tests/web/site.test.mjs tests/web/embed.test.mjs tests/web/embed-page.test.mjs tests/web/package.test.mjs
 
-# The page's sizes, load times, passes, frames and browser CPU in headless Chromium.
+# The page's sizes, load times, passes, frames and browser CPU in headless Chromium,
+# and the player on an hour's session; BENCH_WEB_BEFORE=SITE measures another
+# build's site beside it in the same run (PARTS=player picks that part alone).
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json
-	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-web $(WEB_BUILD)/site
+	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-web $(WEB_BUILD)/site $(BENCH_WEB_BEFORE)
 
 # The element's memory an instance, CPU of two playing against one, and the
 # time to a poster's first picture, in headless Chromium.
