@@ -163,22 +163,6 @@ bool HasRoomFor(std::size_t scriptBytes) {
   return needed <= emscripten_get_heap_size() || emscripten_resize_heap(needed) != 0;
 }
 
-// Whether an order moves the session to another pass.
-bool Seeks(const PlayerOrder& order) {
-  switch (order.command) {
-    case PlayerCommand::PassBack:
-    case PlayerCommand::Back:
-    case PlayerCommand::Forward:
-    case PlayerCommand::ToStart:
-    case PlayerCommand::ToEnd:
-    case PlayerCommand::ToTenth:
-    case PlayerCommand::ToPass:
-      return true;
-    default:
-      return false;
-  }
-}
-
 PagePlayer::Shown ShownOf(EngineMode mode) {
   switch (mode) {
     case EngineMode::Live:
@@ -317,21 +301,19 @@ void PagePlayer::Begin() {
     engine.BuildAheadOn(run.background->platform);
     run.building = true;
   }
+  // What the page asked with the open, before the start-up: a session
+  // opened and sought at once starts quiet, without the start-up's pause,
+  // and runs to that pass.
+  for (const PlayerOrder& order : std::exchange(early_, {})) {
+    engine.Command(order);
+  }
   // The start-up; its pause is the page's to make (the console stays in
-  // view meanwhile), before the first pass. A session opened and sought at
-  // once starts quiet, without the pause, at that pass.
-  const bool seekFirst = std::any_of(early_.begin(), early_.end(), Seeks);
-  run.host.SetQuiet(seekFirst);
+  // view meanwhile), before the first pass.
   engine.Step();
-  run.host.SetQuiet(false);
   holdUntil_ = run.host.TakeHold();
   if (engine.Ended()) {
-    early_.clear();
     Ended();
     return;
-  }
-  for (const PlayerOrder& order : std::exchange(early_, {})) {
-    Order(order);
   }
   Report();
 }
@@ -440,9 +422,10 @@ void PagePlayer::Order(const PlayerOrder& order) {
   if (!session_) {
     return;
   }
-  if (restart_ || !run_ || !run_->engine.Started()) {
-    // The run that begins takes it once started: a session opened and sought
-    // at once plays from that pass. A take-over waits for a pass played.
+  if (restart_ || !run_) {
+    // The run that begins takes it before its start-up: a session opened
+    // and sought at once plays from that pass. A take-over waits for a
+    // pass played.
     if (order.command != PlayerCommand::TakeOver) {
       early_.push_back(order);
     }

@@ -523,7 +523,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
       await waitForPosition(page, pass, 'paused');
       await expectReplayPicture(`key-${pass}`, await page.canvasRgb(), NATIVE, pass);
     }
-    // Back a pass, the button.
+    // Back, the button: one pass back.
     await page.page.click('#step-back');
     await waitForPosition(page, 230, 'paused');
     await expectReplayPicture('button-back-230', await page.canvasRgb(), NATIVE, 230);
