@@ -55,16 +55,25 @@ std::string OutputFolder::Refuses(const std::filesystem::path& name) const {
   // refused here with the rest, one that stays inside at its turn (it is not
   // a regular file).
   struct stat status {};
-  if (::fstatat(holder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-      S_ISLNK(status.st_mode)) {
-    const int target = OpenBeneath(holder, leaf.c_str(), O_PATH);
+  const bool link =
+      ::fstatat(holder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+  ::close(holder);
+  if (link) {
+    // Where it leads is resolved from the folder itself, not from the one
+    // that holds it: a link may climb to anywhere inside.
+    const int folder = ::open(folder_.empty() ? "." : folder_.c_str(), kHolderFlags);
+    const int target = folder < 0 ? -1 : OpenBeneath(folder, InsideName(name).c_str(), O_PATH);
+    const int error = errno;
     if (target >= 0) {
       ::close(target);
-    } else if (errno == EXDEV || errno == ELOOP) {
+    }
+    if (folder >= 0) {
+      ::close(folder);
+    }
+    if (target < 0 && (error == EXDEV || error == ELOOP)) {
       why = kNotBeneath;
     }
   }
-  ::close(holder);
   return why == kNotBeneath ? why : std::string();
 }
 

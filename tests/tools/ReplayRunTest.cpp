@@ -385,7 +385,7 @@ TEST_F(Replay, WritesOnlyBeneathItsFolderUnlessTheScriptIsTrusted) {
   fs::create_directory_symlink("../..", out / "sub" / "up");  // so does this, by ".."
   fs::create_directory_symlink("sub", out / "inside");        // stays inside
   fs::create_symlink("/etc/passwd", out / "passwd");          // leads out, at the name itself
-  fs::create_symlink("sub/b.png", out / "b-link");            // stays inside
+  fs::create_symlink("../b.png", out / "sub" / "b-link");     // stays inside, climbing
   const std::vector<std::string> beneath{"a.png", "sub/b.png", "./c.png", "sub/../d.png",
                                          "inside/e.png"};
   const std::vector<std::string> outside{
@@ -424,8 +424,8 @@ TEST_F(Replay, WritesOnlyBeneathItsFolderUnlessTheScriptIsTrusted) {
   EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})), 1u);
   EXPECT_EQ(fs::read_symlink(out / "passwd"), "/etc/passwd");
   // The link at the name itself is never followed, trusted or not.
-  EXPECT_EQ(run("pass\nshot b-link\n", false), kReplayWriteFailed);
-  EXPECT_EQ(errors_.str(), "test.replay:2: cannot write b-link: it is not a regular file\n");
+  EXPECT_EQ(run("pass\nshot sub/b-link\n", false), kReplayWriteFailed);
+  EXPECT_EQ(errors_.str(), "test.replay:2: cannot write sub/b-link: it is not a regular file\n");
   EXPECT_EQ(run("pass\nshot passwd\n", true), kReplayWriteFailed);
   EXPECT_EQ(errors_.str(), "test.replay:2: cannot write passwd: it is not a regular file\n");
 
