@@ -378,6 +378,8 @@ void Engine::WritePlayedLines() {
     return;
   }
   if (recorder_) {
+    // In place of those a flush wrote while it played.
+    recorder_->Played({});
     bool leftDown = false;
     for (const std::string& line : PlayedLines(leftDown)) {
       recorder_->Line(line);
@@ -408,9 +410,16 @@ void Engine::RecordLine(std::string_view line) {
   }
 }
 
-bool Engine::FlushRecording(std::string& why) {
+bool Engine::FlushRecording(std::string& why, Flushed what) {
   if (!recorder_) {
     return true;
+  }
+  if (what == Flushed::WithPlayedLines && player_ && !playedWritten_) {
+    const std::pair<int64_t, std::size_t> now{player_->Played(), playedLines_.size()};
+    if (playedFlushed_ != now) {
+      recorder_->Played(PlayedScript());
+      playedFlushed_ = now;
+    }
   }
   if (recorder_->Flush() || recorder_->Why().empty()) {
     return true;

@@ -135,8 +135,14 @@ class Engine {
   // A line of the program's own into the recording, after the passes so far.
   void RecordLine(std::string_view line);
   // Writes the recording up to the last pass; false, with why, once it
-  // failed (the recording then stops).
-  bool FlushRecording(std::string& why);
+  // failed (the recording then stops). With the played lines, while a
+  // session plays, the file holds them too after it (those of the pass
+  // shown, in place of those an earlier flush wrote), so that a run killed
+  // before the take-over leaves a script that replays to the pass it
+  // played (the window's); without, they wait for the take-over or the end,
+  // and a host that hands out the recording adds PlayedScript() (the page's).
+  enum class Flushed { Recorded, WithPlayedLines };
+  bool FlushRecording(std::string& why, Flushed what = Flushed::Recorded);
   // Writes it whole and closes it, at the end: false, with why, when that failed.
   bool CloseRecording(std::string& why);
   bool Recording() const { return recorder_ != nullptr; }
@@ -198,6 +204,9 @@ class Engine {
   // follow: written with the session's lines at take-over or at the end.
   std::vector<std::pair<int64_t, std::string>> playedLines_;
   bool playedWritten_ = false;
+  // The pass and the program's lines of the played lines last handed to the
+  // recorder: played on or back, they are made again.
+  std::optional<std::pair<int64_t, std::size_t>> playedFlushed_;
 
   PictureKeeper* keeper_ = nullptr;
   Picture seen_{};

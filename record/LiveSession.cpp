@@ -188,7 +188,8 @@ void LiveSession::EndMovie(Engine& engine) {
 
 void LiveSession::Flush(Engine& engine) {
   lastFlush_ = Clock::now();
-  if (std::string why; !engine.FlushRecording(why)) {
+  // The session's played lines as well: a run killed while it plays keeps them.
+  if (std::string why; !engine.FlushRecording(why, Engine::Flushed::WithPlayedLines)) {
     Lost("fexos: the recording stopped: cannot write " + options_.record.string() + ": " + why);
   }
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,21 +163,42 @@ bool ScriptRecorder::Flush() {
     return why_.empty();
   }
   EndRun();
-  if (text_.empty()) {
+  if (text_.empty() && played_ == playedWritten_) {
     return true;  // nothing to write, nor to wait for
+  }
+  // What follows the whole part: what was recorded since, then the lines
+  // played. Of the played lines the file holds, those still the same stay.
+  const std::size_t recorded = text_.size();
+  std::string ahead = std::move(text_);
+  ahead += played_;
+  const auto differ =
+      std::mismatch(ahead.begin(), ahead.end(), playedWritten_.begin(), playedWritten_.end());
+  const auto same = static_cast<std::size_t>(differ.second - playedWritten_.begin());
+  std::size_t kept = same;
+  if (same < playedWritten_.size()) {
+    // Cut back to the end of a line, so that a run killed after the cut
+    // leaves whole lines.
+    const std::size_t lineEnd = same == 0 ? std::string::npos : ahead.rfind('\n', same - 1);
+    kept = lineEnd == std::string::npos ? 0 : lineEnd + 1;
+    const off_t at = whole_ + static_cast<off_t>(kept);
+    if (::ftruncate(fd_, at) != 0 || ::lseek(fd_, at, SEEK_SET) != at) {
+      why_ = std::strerror(errno);
+    }
   }
   // Synced too, so that what a killed run keeps (up to the last flush) a
   // power cut keeps as well.
-  if (WriteWhole(fd_, text_.data(), text_.size(), calls_) != 0 ||
-      SyncWhole(fd_, true, calls_) != 0) {
+  if (why_.empty() && (WriteWhole(fd_, ahead.data() + kept, ahead.size() - kept, calls_) != 0 ||
+                       SyncWhole(fd_, true, calls_) != 0)) {
     why_ = std::strerror(errno);
   }
   if (why_.empty()) {
-    whole_ += static_cast<off_t>(text_.size());
+    whole_ += static_cast<off_t>(recorded);
     passesWritten_ += passesNotWritten_;
-  } else if (::ftruncate(fd_, whole_) != 0) {
+    playedWritten_ = played_;
+  } else if (::ftruncate(fd_, whole_ + static_cast<off_t>(kept)) != 0) {
     // A write cut short may have left part of a line, which the replay would
-    // refuse or, worse, read as another (`pass 25` cut to `pass 2`).
+    // refuse or, worse, read as another (`pass 25` cut to `pass 2`). The
+    // played lines the file held and kept are whole lines of the flush before.
     cutBack_ = false;
   }
   passesNotWritten_ = 0;

@@ -64,6 +64,15 @@ class ScriptRecorder {
   // left it.
   void Resume(bool leftDown);
 
+  // While a session plays, before its take-over: the lines it has played so
+  // far, which each flush writes after what was recorded, in place of those
+  // the flush before wrote, so that a run killed while it plays leaves them
+  // too. Of what was written, the lines that are the same stay as they are;
+  // the file is cut back to the first that is not and written on from there
+  // (a pass played on rewrites the last `pass N`, a seek back cuts back).
+  // The take-over writes them by Line and sets this empty.
+  void Played(std::string lines) { played_ = std::move(lines); }
+
   // Writes what was recorded up to the last pass. False once a write failed
   // (why says why); the file is cut back to what the flush before wrote, and
   // nothing is written after that.
@@ -88,8 +97,10 @@ class ScriptRecorder {
   std::optional<std::pair<int, int>> pointer_;
   bool leftDown_ = false;
   std::string why_;
-  bool waiting_ = false;  // an earlier file of the name, kept until Begin
-  off_t whole_ = 0;       // the bytes written by the flushes that succeeded
+  bool waiting_ = false;       // an earlier file of the name, kept until Begin
+  off_t whole_ = 0;            // the bytes written by the flushes that succeeded
+  std::string played_;         // Played's lines, to write after them
+  std::string playedWritten_;  // those the file holds after whole_
   int64_t passesWritten_ = 0;
   int64_t passesNotWritten_ = 0;
   bool cutBack_ = true;

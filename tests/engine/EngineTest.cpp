@@ -474,6 +474,105 @@ TEST(Engine, ARecordingAfterATakeOverReplaysToTheSamePicture) {
   EXPECT_FALSE(fs::exists(dir / "at-900.png"));
 }
 
+// What the script replays to (its shots written), and the passes it runs.
+uint64_t ReplayedTo(const std::string& script, int64_t& passes) {
+  const ReplayScript parsed = ParseReplayScript(script);
+  EXPECT_TRUE(parsed.errors.empty()) << script;
+  auto runner = std::make_unique<ReplayRunner>(parsed.setup, OutputFolder::Anywhere());
+  std::ostringstream errors;
+  passes = 0;
+  for (const ReplayCommand& command : parsed.commands) {
+    runner->Do(command, "run.replay", errors);
+    if (command.verb == ReplayVerb::Pass && command.x > 0) {
+      passes += command.x;
+    }
+  }
+  EXPECT_EQ(errors.str(), "");
+  return DigestOf(runner->engine().Seen(true));
+}
+
+// The window's recording while a session plays, as a run killed just after
+// a flush leaves it: it replays to the pass played, with the screenshot
+// taken on the way, played on, seeked back, a pass back and forward again.
+// Taken over, the recording ends as one never flushed so: byte for byte.
+TEST(Engine, ARecordingFlushedWhileASessionPlaysReplaysToThePassPlayed) {
+  const testing::TempFolder folder("fexos-engine");
+  const fs::path dir = folder.Root();
+  const auto run = [&dir](const std::string& name, Engine::Flushed flushed) -> std::string {
+    Played played(ASession());
+    std::string why;
+    auto recorder = ScriptRecorder::Create(dir / name, MadeBy("a test"), why);
+    EXPECT_NE(recorder, nullptr) << why;
+    played.engine->Record(std::move(recorder));
+    ShotKeeper keeper(dir);
+    played.engine->Keep(keeper);
+    Engine& engine = *played.engine;
+    engine.Step();
+    struct Case {
+      PlayerOrder order;  // PassForward: played on, `passes` of them
+      int64_t passes;
+      int64_t at;
+    };
+    const Case cases[] = {
+        {{PlayerCommand::PassForward}, 40, 40},   // in a drag; a screenshot here
+        {{PlayerCommand::PassForward}, 95, 135},  // the `pass N` of the last flush longer
+        {{PlayerCommand::ToPass, 600}, 0, 600},   // past a keyframe
+        {{PlayerCommand::ToPass, 100}, 0, 100},   // back, the screenshot before it
+        {{PlayerCommand::ToPass, 20}, 0, 20},     // back before the screenshot
+        {{PlayerCommand::PassBack}, 0, 19},
+        {{PlayerCommand::PassForward}, 31, 50},  // on past it again
+        {{PlayerCommand::PassForward}, 0, 50},   // nothing played since the last flush
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " at " + std::to_string(c.at));
+      if (c.order.command == PlayerCommand::PassForward) {
+        for (int64_t pass = 0; pass < c.passes; ++pass) {
+          engine.Command(c.order);
+          engine.Step();
+        }
+      } else {
+        played.Seek(c.order);
+      }
+      EXPECT_EQ(played.At(), c.at);
+      if (c.at == 40) {
+        engine.Ask(PictureRequest::Screenshot);
+      }
+      EXPECT_TRUE(engine.FlushRecording(why, flushed)) << why;
+      if (flushed == Engine::Flushed::WithPlayedLines) {
+        const std::string script = FileText(dir / name);
+        int64_t passes = 0;
+        EXPECT_EQ(ReplayedTo(script, passes), SessionPictures()[static_cast<std::size_t>(c.at)])
+            << script;
+        EXPECT_EQ(passes, c.at) << script;
+        EXPECT_EQ(script.find("at-40.png") != std::string::npos, c.at >= 40) << script;
+        if (c.at >= 40) {
+          EXPECT_TRUE(FileText(dir / "at-40.png") == FileText(dir / "live-at-40.png"));
+          fs::remove(dir / "at-40.png");
+        }
+      }
+    }
+    engine.Command({PlayerCommand::TakeOver});
+    played.pc->host.SetMouse(30, 30);
+    engine.Step();
+    EXPECT_TRUE(engine.FlushRecording(why, flushed)) << why;
+    engine.Step();
+    played.pc->host.PushKey(std::string(kEscKey));
+    while (!engine.Ended()) {
+      engine.Step();
+    }
+    EXPECT_EQ(engine.End(), 0);
+    const uint64_t seen = played.Shown();
+    played.engine.reset();
+    const std::string script = FileText(dir / name);
+    int64_t passes = 0;
+    EXPECT_EQ(ReplayedTo(script, passes), seen) << script;
+    // But for its first line, which says when.
+    return script.substr(script.find('\n'));
+  };
+  const std::string flushedAsItPlayed = run("played.replay", Engine::Flushed::WithPlayedLines);
+  EXPECT_EQ(flushedAsItPlayed, run("today.replay", Engine::Flushed::Recorded));
+}
+
 // Taken over before its start-up, a session plays nothing: its input is
 // neither fed nor recorded, and the recording replays to the same picture.
 TEST(Engine, ATakeOverBeforeStartUpPlaysNothing) {

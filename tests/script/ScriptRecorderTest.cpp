@@ -143,6 +143,75 @@ TEST_F(Recorder, AFailedWriteIsCutBackToTheLastWholePassAndNothingFollows) {
   EXPECT_TRUE(ParseReplayScript(whole).errors.empty());
 }
 
+// The bytes the writes took.
+std::size_t bytesWritten = 0;
+ssize_t CountedWrite(int fd, const void* bytes, std::size_t count) {
+  const ssize_t wrote = ::write(fd, bytes, count);
+  bytesWritten += wrote > 0 ? static_cast<std::size_t>(wrote) : 0;
+  return wrote;
+}
+
+// A session's played lines at each flush, before its take-over: the file
+// holds them after what was recorded, those of the flush before that are
+// the same kept (to a line's end), the rest cut off and written again. The
+// take-over's lines by Line then leave the file as if they had never been.
+TEST_F(Recorder, PlayedLinesGoInPlaceOfThoseTheFlushBeforeWrote) {
+  std::string why;
+  auto recorder =
+      ScriptRecorder::Create(file_, "made by a test", why, {CountedWrite, ::fsync, ::fdatasync});
+  ASSERT_NE(recorder, nullptr) << why;
+  recorder->StartedUp(7);
+  const std::string head = "# made by a test\ntime 7\n";
+  struct Case {
+    const char* played;
+    std::size_t written;  // by its flush
+  };
+  const Case cases[] = {
+      {"mouse 1 1\npass 5\n", 7 + 17},            // with the time line
+      {"mouse 1 1\npass 52\n", 8},                // played on: `pass 52` again, not the mouse
+      {"mouse 1 1\npass 52\nkey a\npass\n", 11},  // only what follows
+      {"mouse 1 1\npass 3\n", 7},                 // back: cut to the line's end
+      {"mouse 1 1\npass 3\n", 0},                 // the same: nothing
+      {"", 0},                                    // back to the start
+      {"mouse 2 2\npass\n", 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.played);
+    bytesWritten = 0;
+    recorder->Played(c.played);
+    ASSERT_TRUE(recorder->Flush());
+    EXPECT_EQ(bytesWritten, c.written);
+    EXPECT_EQ(FileText(file_), head + c.played);
+  }
+  // The take-over writes them as its own; the live passes follow.
+  recorder->Played({});
+  recorder->Line("mouse 2 2");
+  recorder->Line("pass");
+  recorder->Resume(false);
+  recorder->Pass(4, 4, false, {});
+  ASSERT_TRUE(recorder->Flush());
+  recorder.reset();
+  EXPECT_EQ(FileText(file_), head + "mouse 2 2\npass\nmouse 4 4\npass\n");
+
+  // A write that fails while they are in the file cuts it back to the
+  // lines the flush before wrote that stay: whole lines that replay.
+  recorder = Create();
+  ASSERT_NE(recorder, nullptr);
+  recorder->Begin();  // the file of the run before emptied
+  recorder->StartedUp(7);
+  recorder->Played("mouse 1 1\npass 5\n");
+  ASSERT_TRUE(recorder->Flush());
+  recorder->Played("mouse 1 1\npass 52\n");
+  {
+    const testing::FileSizeLimit limit(head.size() + 10 + 3);
+    EXPECT_FALSE(recorder->Flush());
+  }
+  EXPECT_TRUE(recorder->CutBack());
+  EXPECT_EQ(FileText(file_), head + "mouse 1 1\n");
+  recorder.reset();
+  EXPECT_EQ(FileText(file_), head + "mouse 1 1\n");
+}
+
 TEST_F(Recorder, AnEarlierFileOfTheNameIsKeptUntilTheRunBegins) {
   const std::string earlier = "# an earlier recording\ntime 1\npass 70\n";
   for (const bool begun : {false, true}) {

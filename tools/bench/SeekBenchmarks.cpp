@@ -4,12 +4,15 @@
 // pass 0. The same random passes for each. The counters give the median and
 // the worst seek, the keyframes and the memory they take; the first case
 // also the time its keyframes took to build, a run over the whole session.
+// And the recording's flush while the hour plays, which writes the played
+// lines: after a pass played on, and after a seek back.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
@@ -19,8 +22,10 @@
 #include "engine/Engine.h"
 #include "engine/HostControls.h"
 #include "engine/Keyframes.h"
+#include "engine/MadeBy.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "pc/DataFolder.h"
+#include "script/ScriptRecorder.h"
 #include "script/Session.h"
 #include "script/SessionPlayer.h"
 #include "shell/Shell.h"
@@ -166,6 +171,62 @@ void BM_Seek_HourFromPassZero(benchmark::State& state) {
   ReportSeeks(state, ms);
 }
 BENCHMARK(BM_Seek_HourFromPassZero)->Iterations(kSeeks)->Unit(benchmark::kMillisecond);
+
+// A flush of the recording while the hour plays, at the pass given: the
+// played lines made and compared with what the file holds, the file cut
+// back to where they differ and written on from there, synced. Range(1)
+// says what came before each: 0 a pass played on, 1 a pass back.
+void BM_FlushPlayed_Hour(benchmark::State& state) {
+  const int64_t at = state.range(0);
+  const bool back = state.range(1) != 0;
+  const Session& session = AnHoursSession();
+  HeadlessPc pc(ShippedDriveD().value_or(std::filesystem::path()), session.setup.machine);
+  pc.host.SetTimeOfDay(session.setup.timeOfDay);
+  NoHostControls controls;
+  const auto engine = std::make_unique<Engine>(pc.platform, controls);
+  engine->Play(session, AtSessionEnd::Pause);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / "fexos-bench-flush.replay";
+  std::filesystem::remove(file);
+  std::string why;
+  auto recorder = ScriptRecorder::Create(file, MadeBy("fexos-bench"), why);
+  if (!recorder) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  engine->Record(std::move(recorder));
+  engine->Step();
+  engine->Command({PlayerCommand::ToPass, at});
+  while (engine->Status().seeking) {
+    engine->Step();
+  }
+  if (engine->Status().played != at ||
+      !engine->FlushRecording(why, Engine::Flushed::WithPlayedLines)) {
+    state.SkipWithError("the session did not play there (no drive D:?)");
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    engine->Command({back ? PlayerCommand::PassBack : PlayerCommand::PassForward});
+    while (engine->Step() == Engine::Stepped::Seeking) {
+    }
+    const Clock::time_point start = Clock::now();
+    engine->FlushRecording(why, Engine::Flushed::WithPlayedLines);
+    ms.push_back(Milliseconds(Clock::now() - start));
+  }
+  ReportSeeks(state, ms);
+  state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e3;
+  engine->Command({PlayerCommand::TakeOver});
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_FlushPlayed_Hour)
+    ->Args({1000, 0})
+    ->Args({kHourPasses / 2, 0})
+    ->Args({kHourPasses - 1000, 0})
+    ->Args({kHourPasses - 1000, 1})
+    ->ArgNames({"at", "back"})
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace fex
