@@ -205,12 +205,13 @@ describe('two desktops on one page', { concurrency: 2 }, () => {
       const live = new Desktop(page, 'live');
       await live.waitForDesktop();
       const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up', 'key tab'];
+      const playedAtStart = await played.pass();
       await live.play(steps.slice(0, 4));
       const playedBefore = await played.pass();
       const run = await replay(REPLAY, { time: 0, steps: steps.slice(0, 4) });
       expectSame(`two-live-${on}`, await live.rgb(), run.shot.rgb, programOneContent(run.state));
       // The other went on playing meanwhile, and took none of the input.
-      assert.ok(playedBefore > 20, `the session is at pass ${playedBefore}`);
+      assert.ok(playedBefore > playedAtStart, `the session stood at pass ${playedAtStart} while the other took its input`);
       const pass = await expectSessionPicture(`two-played-${on}`, played);
       assert.ok(pass >= playedBefore);
       // Tab leaves the element: the shell sees none.

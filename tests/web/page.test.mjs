@@ -163,7 +163,7 @@ describe('the text console', { concurrency: 4 }, () => {
       const run = await replay(REPLAY, { time: 0, steps: [] });
       assert.match(run.console[2], /Mouse driver found/);
       const page = await Page.open(contexts[on], server.url, '?time=0');
-      await page.page.waitForFunction(() => document.getElementById('console').children[2]?.textContent.trim() !== '' && document.body.dataset.mode === 'text');
+      await page.page.waitForFunction(() => (document.getElementById('console').children[2]?.textContent.trim() ?? '') !== '' && document.body.dataset.mode === 'text');
       await expectConsole(page, run);
       await page.waitForDesktop();
       await page.close();
@@ -179,7 +179,7 @@ describe('the text console', { concurrency: 4 }, () => {
       let lines;
       const check = () => {
         const now = performance.now();
-        if (lines === undefined && document.getElementById('console').children[2]?.textContent.trim() !== '') lines = now;
+        if (lines === undefined && (document.getElementById('console').children[2]?.textContent.trim() ?? '') !== '') lines = now;
         if (document.body.dataset.mode === 'graphics') resolve(now - lines);
         else setTimeout(check, 2);
       };
@@ -334,12 +334,15 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
       const page = await openDesktop('?time=0');
       await page.page.setViewportSize({ width, height });
       const stageSize = () => page.page.evaluate(() => [document.getElementById('stage').clientWidth, document.getElementById('stage').clientHeight]);
-      const fitted = async () => {
-        const [w, h] = await stageSize();
-        return (await page.canvasBox()).width === WIDTH * Math.floor(Math.min(w / WIDTH, h / HEIGHT));
-      };
-      // The resize reaches the page with its next frame, later on a busy machine.
-      for (let tries = 0; tries < 50 && !(await fitted()); tries++) await page.page.waitForTimeout(20);
+      // The resize reaches the page with its next frame, later on a busy machine;
+      // one that never fits is told by the checks below.
+      await page.page
+        .waitForFunction(([W, H]) => {
+          const stage = document.getElementById('stage');
+          const shown = document.getElementById('screen').getBoundingClientRect().width;
+          return shown === W * Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H));
+        }, [WIDTH, HEIGHT], { timeout: 10000 })
+        .catch(() => {});
       await page.hold();
       const stage = await stageSize();
       const largest = Math.floor(Math.min(stage[0] / WIDTH, stage[1] / HEIGHT));
@@ -519,7 +522,9 @@ describe('keyboard focus', () => {
     await page.page.waitForFunction(() => document.fullscreenElement?.id === 'stage');
     const [width, height] = await page.page.evaluate(() => [window.innerWidth, window.innerHeight]);
     const expected = WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT));
-    for (let tries = 0; tries < 50 && (await page.canvasBox()).width !== expected; tries++) await page.page.waitForTimeout(20);
+    await page.page
+      .waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w, expected, { timeout: 10000 })
+      .catch(() => {});
     await page.hold();
     const box = await page.canvasBox();
     assert.equal(box.width, expected);

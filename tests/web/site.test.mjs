@@ -166,7 +166,7 @@ describe('loading', () => {
     assert.equal(await page.page.isVisible('#loading'), true);
     assert.match(await page.page.textContent('#loading'), /Loading/);
     release();
-    await page.page.waitForFunction(() => document.getElementById('console').children[0]?.textContent.trim() !== '');
+    await page.page.waitForFunction(() => (document.getElementById('console').children[0]?.textContent.trim() ?? '') !== '');
     assert.equal(await page.page.isVisible('#loading'), false);
     const size = readFileSync(join(SITE, 'fexos.wasm')).length;
     assert.deepEqual(await page.page.evaluate(() => [document.getElementById("progress").value, document.getElementById("progress").max]), [size, size]);

@@ -92,11 +92,28 @@ async function playDirect(page, steps) {
   }
 }
 
-// A tap: the finger on and off between two passes.
+// A tap: the finger on and off between two passes, both sent together: a
+// reply waits for the page, and two of them under load take longer than a tap may.
 async function tap(page, point) {
-  await touch(page, 'touchStart', [point]);
-  await touch(page, 'touchEnd', []);
+  await Promise.all([touch(page, 'touchStart', [point]), touch(page, 'touchEnd', [])]);
 }
+
+// A tap and the finger down again as soon as the page has the lift: no wait
+// of the test's own, since each reply waits for the page, which under load
+// takes a good part of the time a touch may follow a tap in. `then` are more
+// touch events that come with the touch. The page must take the touch as the
+// press that begins a drag.
+async function tapThenTouch(page, point, then = []) {
+  await tap(page, point);
+  const events = [['touchStart', [point]], ...then];
+  await Promise.all(events.map(([type, points]) => touch(page, type, points)));
+  assert.equal(await page.page.evaluate(() => Module.fexInput.held), true, 'the touch after the tap is the press of a drag');
+}
+
+// Until the click of a tap has been given: a timer of the page's own started
+// after the tap and no shorter than the page's wait for a following touch
+// runs after the click's.
+const afterTapClick = (page) => page.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 400)));
 
 async function expectSamePicture(name, page, run) {
   const actual = await page.canvasRgb();
@@ -281,9 +298,7 @@ describe('touchpad mode', { concurrency: 4 }, () => {
     await expectSamePicture('touchpad-edge', page, await replay(REPLAY, { time: 4321, steps: ['mouse 202 100'] }));
     // A tap, and the finger down again at once and held: the press; then the drag.
     finger = { x: 150, y: 650 };
-    await tap(page, finger);
-    await page.page.waitForTimeout(50);
-    await touch(page, 'touchStart', [finger]);
+    await tapThenTouch(page, finger);
     await page.hold();
     finger = await steer(page, finger, [250, 100]);
     await touch(page, 'touchEnd', []);
@@ -305,12 +320,9 @@ describe('touchpad mode', { concurrency: 4 }, () => {
     await page.hold();
     // A tap, then a touch held with a quick stroke to the right at once: the
     // press, then the drag.
-    await tap(page, finger);
-    await page.page.waitForTimeout(50);
-    await touch(page, 'touchStart', [finger]);
-    await touch(page, 'touchMove', [{ x: finger.x + 40, y: finger.y }]);
+    await tapThenTouch(page, finger, [['touchMove', [{ x: finger.x + 20, y: finger.y }]]]);
     await page.hold();
-    await touch(page, 'touchMove', [{ x: finger.x + 90, y: finger.y }]);
+    await touch(page, 'touchMove', [{ x: finger.x + 70, y: finger.y }]);
     await touch(page, 'touchEnd', []);
     await page.hold();
     await page.hold();
@@ -335,8 +347,8 @@ describe('touchpad mode', { concurrency: 4 }, () => {
     await touch(page, 'touchEnd', []);
     await page.hold();
     await tap(page, { x: 100, y: 1000 });
-    // The click waits a quarter of a second, in case a touch follows to drag.
-    await page.page.waitForTimeout(400);
+    // The click waits, in case a touch follows to drag.
+    await afterTapClick(page);
     await page.hold();
     await expectSamePicture('touchpad-tap', page, run);
     await context.close();
