@@ -4,6 +4,11 @@
 // fexos.wasm are found beside this file. The module is the page's (the
 // session is read, played and recorded there, as by fexos-replay); this
 // carries the element's attributes, input and controls to it.
+// The pointer and keys are the page's own code (input.js, beside this file),
+// which sets globalThis.FexosInput.
+import './input.js';
+
+const { makeInput, attachPointer, attachKeyboard } = globalThis.FexosInput;
 const BASE = new URL('./', import.meta.url);
 const WIDTH = 320;
 const HEIGHT = 200;
@@ -167,60 +172,6 @@ function make(tag, attributes = {}, text = '') {
   for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
   if (text) made.textContent = text;
   return made;
-}
-
-// The pointer, the button and the keys, read once a pass by the module
-// (Module.fexInput), as the page's input.js keeps them: a direct touch's
-// press waits until a read has seen the pointer there; a lifted finger's
-// release until a read has seen its last move; the reads after a touch's
-// press see the pointer where it pressed (its moves wait in `later`).
-function makeInput() {
-  return {
-    x: 0,
-    y: 0,
-    seen: false,
-    held: false,
-    pressed: false,
-    keys: [],
-    armed: false,
-    releasedWhileArmed: false,
-    releasing: false,
-    frozen: 0,
-    later: null,
-    onPass: null,
-    moveTo(x, y) {
-      if (this.frozen > 0) {
-        this.later = { x, y };
-      } else {
-        this.x = x;
-        this.y = y;
-      }
-    },
-    take() {
-      const read = { x: this.x, y: this.y, state: (this.seen ? 1 : 0) | (this.held || this.pressed ? 2 : 0) };
-      this.pressed = false;
-      if (this.armed) {
-        this.armed = false;
-        if (this.releasedWhileArmed) this.pressed = true;
-        else this.held = true;
-        this.releasedWhileArmed = false;
-      } else if (this.releasing && this.frozen === 0) {
-        this.releasing = false;
-        this.held = false;
-      }
-      if (this.frozen > 0 && --this.frozen === 0 && this.later !== null) {
-        this.x = this.later.x;
-        this.y = this.later.y;
-        this.later = null;
-      }
-      if (this.onPass) this.onPass();
-      return read;
-    },
-    freeze(reads) {
-      this.frozen = reads;
-      this.later = null;
-    },
-  };
 }
 
 export class FexosDesktop extends HTMLElement {
@@ -819,184 +770,42 @@ export class FexosDesktop extends HTMLElement {
 
   // Input. -----------------------------------------------------------------
 
-  // Mouse, pen and touch on the canvas, and the keys while it has the focus.
+  // Mouse, pen and touch on the canvas, and the keys while it has the focus,
+  // as on the page; the touch mode is the touch attribute's, else as the
+  // primary pointer suits. The user's input reaches the shell live or taken
+  // over; while a session plays, a press only takes the focus.
   #attachInput() {
     const { canvas, stage } = this.#nodes;
     const input = this.#input;
     input.onPass = () => this.#passSeen();
-    const listen = (target, type, handler, options) => {
-      target.addEventListener(type, handler, options);
-      this.#cleanups.push(() => target.removeEventListener(type, handler, options));
-    };
     const graphics = () => this.dataset.mode === 'graphics';
     const userInput = () => !this.#isSession() || this.#shown.shown === TAKEN_OVER;
-
-    const pixel = (client, start, shown, count) => {
-      const ratio = window.devicePixelRatio || 1;
-      const device = Math.floor((client - start) * ratio);
-      return Math.floor(((device + 0.5) * count) / (shown * ratio));
-    };
-    const place = (e) => {
-      const r = canvas.getBoundingClientRect();
-      if (r.width === 0 || r.height === 0) return;
-      const x = pixel(e.clientX, r.left, r.width, WIDTH);
-      const y = pixel(e.clientY, r.top, r.height, HEIGHT);
-      const inside = x >= 0 && y >= 0 && x < WIDTH && y < HEIGHT;
-      if (!inside && !input.held && !input.armed) return;
-      input.moveTo(Math.min(Math.max(x, 0), WIDTH - 1), Math.min(Math.max(y, 0), HEIGHT - 1));
-      input.seen = true;
-    };
-
-    // Touch: direct puts the pointer under the finger; touchpad moves it
-    // from where it is (slowly for slow strokes), a tap clicks, a tap then a
-    // touch held drags.
+    const live = () => this.#shown.shown === LIVE || this.#shown.shown === TAKEN_OVER;
     const touchMode = () => {
       const asked = this.getAttribute('touch');
       if (asked === 'direct' || asked === 'touchpad') return asked;
       return matchMedia('(pointer: coarse)').matches ? 'touchpad' : 'direct';
     };
-    const slowGain = 1 / 3;
-    const gain = (speed) => slowGain * Math.min(Math.max(speed / 0.25, 1), 4);
-    const tapMs = 250;
-    const tapTravel = 8;
-    const pad = { id: null, lastX: 0, lastY: 0, lastT: 0, startT: 0, travel: 0, dragging: false, x: 0, y: 0, clickTimer: null };
-    this.#cleanups.push(() => clearTimeout(pad.clickTimer));
-    const padDown = (e) => {
-      if (!input.seen) {
-        pad.x = WIDTH / 2;
-        pad.y = HEIGHT / 2;
-        input.x = Math.floor(pad.x);
-        input.y = Math.floor(pad.y);
-        input.seen = true;
-      }
-      pad.id = e.pointerId;
-      pad.lastX = e.clientX;
-      pad.lastY = e.clientY;
-      pad.lastT = pad.startT = e.timeStamp;
-      pad.travel = 0;
-      pad.dragging = pad.clickTimer !== null;
-      if (pad.dragging) {
-        clearTimeout(pad.clickTimer);
-        pad.clickTimer = null;
-        input.releasing = false;
-        input.held = true;
-        input.pressed = true;
-        input.freeze(1);
-      }
-    };
-    const padMove = (e) => {
-      const dx = e.clientX - pad.lastX;
-      const dy = e.clientY - pad.lastY;
-      const distance = Math.hypot(dx, dy);
-      const g = gain(distance / Math.max(e.timeStamp - pad.lastT, 1));
-      pad.travel += distance;
-      pad.lastX = e.clientX;
-      pad.lastY = e.clientY;
-      pad.lastT = e.timeStamp;
-      pad.x = Math.min(Math.max(pad.x + dx * g, 0), WIDTH - 0.001);
-      pad.y = Math.min(Math.max(pad.y + dy * g, 0), HEIGHT - 0.001);
-      input.moveTo(Math.floor(pad.x), Math.floor(pad.y));
-    };
-    const padUp = (e) => {
-      pad.id = null;
-      if (pad.dragging) {
-        pad.dragging = false;
-        input.releasing = true;
-      } else if (e.type === 'pointerup' && e.timeStamp - pad.startT < tapMs && pad.travel < tapTravel) {
-        pad.clickTimer = setTimeout(() => {
-          pad.clickTimer = null;
-          input.pressed = true;
-        }, tapMs);
-      }
-    };
-
-    let touchId = null;
-    const isTouch = (e) => e.pointerType === 'touch';
-    listen(stage, 'pointerdown', (e) => {
-      if (!e.isPrimary || e.button !== 0 || !graphics()) return;
-      const onCanvas = e.composedPath()[0] === canvas;
-      if (!onCanvas && !(isTouch(e) && touchMode() === 'touchpad')) return;
-      e.preventDefault();
-      // A click does not scroll the page.
-      canvas.focus({ preventScroll: true });
-      if (!userInput()) return;
-      e.target.setPointerCapture(e.pointerId);
-      if (!isTouch(e)) {
-        input.freeze(0);
-        input.releasing = false;
-        input.held = true;
-        input.pressed = true;
-        place(e);
-        return;
-      }
-      touchId = e.pointerId;
-      if (touchMode() === 'touchpad') {
-        padDown(e);
-        return;
-      }
-      if (input.releasing) {
-        input.releasing = false;
-        input.held = false;
-      }
-      input.armed = false;
-      input.freeze(0);
-      place(e);
-      input.armed = true;
-      input.releasedWhileArmed = false;
-      input.freeze(2);
-    });
-    listen(window, 'pointermove', (e) => {
-      if (!userInput()) return;
-      if (!isTouch(e)) {
-        if (e.button === 0 && (e.buttons & 1) !== 0 && e.composedPath()[0] === canvas) input.pressed = true;
-        input.held = (e.buttons & 1) !== 0 && (input.held || input.pressed);
-        place(e);
-      } else if (e.pointerId === touchId) {
-        if (pad.id === e.pointerId) padMove(e);
-        else place(e);
-      }
-    });
-    const release = (e) => {
-      if (!isTouch(e)) {
-        if (e.button !== 0) return;
-        place(e);
-        input.held = false;
-        return;
-      }
-      if (e.pointerId !== touchId) return;
-      touchId = null;
-      if (pad.id === e.pointerId) padUp(e);
-      else if (input.armed) input.releasedWhileArmed = true;
-      else {
-        place(e);
-        input.releasing = true;
-      }
-    };
-    listen(window, 'pointerup', release);
-    listen(window, 'pointercancel', release);
-    listen(stage, 'contextmenu', (e) => e.preventDefault());
-
-    // Keys while the canvas has the focus. Those with Ctrl, Alt or Meta and
-    // the function keys stay the browser's; Tab moves the focus on, unless
-    // the user asked (live) for Tab to go to the desktop, when F6 (a key the
-    // shell has no use for) leaves it for the button, as on the page.
-    listen(canvas, 'keydown', (e) => {
-      if (e.ctrlKey || e.altKey || e.metaKey) return;
-      const live = this.#shown.shown === LIVE || this.#shown.shown === TAKEN_OVER;
-      if (this.#keepTab && live && e.key === 'F6') {
-        e.preventDefault();
-        this.#nodes.parts.tab.focus();
-        return;
-      }
-      if (e.key === 'Tab' && !(this.#keepTab && live)) return;
-      const number = e.key.slice(1);
-      const functionKey = e.key[0] === 'F' && number.length > 0 && String(Number(number)) === number;
-      if (!functionKey) e.preventDefault();
-      if (userInput() && graphics()) input.keys.push(e.key);
-    });
+    // A click does not scroll the page.
+    this.#cleanups.push(attachPointer(input, { canvas, stage, touchMode, graphics, takes: userInput, focusOptions: { preventScroll: true } }));
+    // Tab moves the focus on, unless the user asked (live) for Tab to go to
+    // the desktop, when F6 leaves it for the button, as on the page.
+    this.#cleanups.push(
+      attachKeyboard(canvas, {
+        keys: input.keys,
+        tabToDesktop: () => this.#keepTab && live(),
+        leave: () => this.#nodes.parts.tab.focus(),
+        takes: () => userInput() && graphics(),
+      }),
+    );
     // The note shows while the desktop has the focus and Tab is its own.
-    listen(canvas, 'focus', () => this.#drawBar());
-    listen(canvas, 'blur', () => this.#drawBar());
+    const drawBar = () => this.#drawBar();
+    canvas.addEventListener('focus', drawBar);
+    canvas.addEventListener('blur', drawBar);
+    this.#cleanups.push(() => {
+      canvas.removeEventListener('focus', drawBar);
+      canvas.removeEventListener('blur', drawBar);
+    });
   }
 }
 

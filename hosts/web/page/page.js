@@ -1,7 +1,8 @@
 // The page around the shell: passes the query string to it, keeps the canvas
 // at the largest whole scale that fits, and the fullscreen, 4:3 and restart
 // buttons. On a touch screen the Tab and Esc buttons stand beside the canvas
-// (in full screen too), elsewhere in the row of controls.
+// (in full screen too), elsewhere in the row of controls. Last, the page's
+// input: input.js's pointer and keys on the page's own nodes.
 'use strict';
 
 // The page's module instance (loading.js makes it). The module reaches the
@@ -141,4 +142,74 @@ var Module = {
   document.getElementById('restart').addEventListener('click', () => {
     window.location.reload();
   });
+})();
+
+// The page's input (input.js, loaded before this file): the pointer on the
+// canvas and the stage, the canvas's keys, the Touch button and the Tab and
+// Esc buttons, into Module.fexInput.
+(function () {
+  const { makeInput, attachPointer, attachKeyboard } = globalThis.FexosInput;
+  const canvas = document.getElementById('screen');
+  const input = makeInput();
+  Module.fexInput = input;
+
+  // The touch mode: the user's choice, else touchpad where the primary
+  // pointer is a finger (the edges are a few CSS pixels wide there, and the
+  // finger would hide the pointer), direct where touch is a second pointer.
+  const modeKey = 'fexos.touchMode';
+  const stored = () => {
+    try {
+      return window.localStorage.getItem(modeKey);
+    } catch {
+      return null; // storage refused (a private window, a file:// page)
+    }
+  };
+  let touchMode = ['direct', 'touchpad'].includes(stored()) ? stored() : matchMedia('(pointer: coarse)').matches ? 'touchpad' : 'direct';
+  const modeButton = document.getElementById('touch-mode');
+  const showMode = () => {
+    modeButton.textContent = `Touch: ${touchMode}`;
+    modeButton.dataset.mode = touchMode;
+  };
+  modeButton.addEventListener('click', () => {
+    touchMode = touchMode === 'direct' ? 'touchpad' : 'direct';
+    try {
+      window.localStorage.setItem(modeKey, touchMode);
+    } catch {
+      // kept for this page only
+    }
+    showMode();
+  });
+  showMode();
+
+  attachPointer(input, {
+    canvas,
+    stage: document.getElementById('stage'),
+    touchMode: () => touchMode,
+    graphics: () => document.body.dataset.mode === 'graphics',
+  });
+
+  // The keys, with the header's choice of Tab, which is the page's alone: a
+  // fresh page lets Tab leave the desktop. While Tab is the desktop's, the
+  // hint says (as long as the canvas has the focus) that F6 leaves it, for
+  // the checkbox.
+  const tabChoice = document.getElementById('tab-to-desktop');
+  const hint = document.getElementById('tab-hint');
+  attachKeyboard(canvas, { keys: input.keys, tabToDesktop: () => tabChoice.checked, leave: () => tabChoice.focus() });
+  const showHint = () => {
+    hint.dataset.shown = document.activeElement === canvas && tabChoice.checked;
+  };
+  canvas.addEventListener('focus', showHint);
+  canvas.addEventListener('blur', showHint);
+  tabChoice.addEventListener('change', showHint);
+  showHint();
+
+  // Tab and Esc on the page give the shell the keys' own names, as a press
+  // of the key on the desktop would; like the keys, only while it shows.
+  for (const [id, key] of [['key-tab', 'Tab'], ['key-esc', 'Escape']]) {
+    document.getElementById(id).addEventListener('click', () => {
+      if (document.body.dataset.mode !== 'graphics') return;
+      input.keys.push(key);
+      canvas.focus();
+    });
+  }
 })();
