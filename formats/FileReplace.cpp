@@ -42,11 +42,15 @@ std::string RandomLetters() {
   return letters;
 }
 
-// What is at leaf in folder now: empty when a regular file or nothing.
-std::string CannotReplaceAt(int folder, const std::string& leaf) {
+// What is at leaf in folder now: empty when a regular file or nothing. The
+// regular file's permission bits go to mode.
+std::string CannotReplaceAt(int folder, const std::string& leaf, mode_t* mode = nullptr) {
   struct stat status {};
   if (::fstatat(folder, leaf.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? std::string() : ErrnoText(errno);
+  }
+  if (mode != nullptr) {
+    *mode = status.st_mode & 0777;
   }
   return S_ISREG(status.st_mode) ? std::string() : kNotARegularFile;
 }
@@ -69,13 +73,17 @@ std::string FileBeside::Make(const OutputFolder& outputs, const std::filesystem:
                              bool replace, WriteCalls calls) {
   Drop();
   replace_ = replace;
+  calls_ = calls;
   std::string why;
   folder_ = outputs.OpenHolder(name, leaf_, why);
   if (folder_ < 0) {
     return why;
   }
+  // A file replaced keeps its permissions: a private state stays private.
+  constexpr mode_t kNone = 07777 + 1;
+  mode_t mode = kNone;
   if (replace) {
-    why = CannotReplaceAt(folder_, leaf_);
+    why = CannotReplaceAt(folder_, leaf_, &mode);
   }
   int error = EEXIST;
   for (int attempt = 0; why.empty() && attempt < kAttempts && error == EEXIST; ++attempt) {
@@ -84,6 +92,10 @@ std::string FileBeside::Make(const OutputFolder& outputs, const std::filesystem:
     fd_ = ::openat(folder_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       temporary_ = temporary;
+      if (mode != kNone && ::fchmod(fd_, mode) != 0) {
+        why = ErrnoText(errno);
+        break;
+      }
       writer_ = std::make_unique<DescriptorWriter>(fd_, calls);
       return {};
     }
@@ -126,9 +138,10 @@ std::string FileBeside::PutInPlace() {
   }
   if (why.empty()) {
     temporary_.clear();  // it has the name now
-    // And the rename itself is durable once the folder is.
-    if (SyncWhole(folder_, false, SystemWriteCalls()) != 0) {
-      why = ErrnoText(errno);
+    // And the rename itself is durable once the folder is. The new file is
+    // in place whatever the sync says: only a power cut may still undo it.
+    if (SyncWhole(folder_, false, calls_) != 0) {
+      why = std::string(kFolderNotSynced) + ErrnoText(errno);
     }
   }
   Drop();
@@ -164,6 +177,13 @@ std::string WriteBeside(const OutputFolder& outputs, const std::filesystem::path
     return error != 0 ? ErrnoText(error) : "it could not be written whole";
   }
   return file.PutInPlace();
+}
+
+std::string WriteFailed(std::string_view file, std::string_view why) {
+  if (why.starts_with(kFolderNotSynced)) {
+    return std::string(file) + " is " + std::string(why);
+  }
+  return "cannot write " + std::string(file) + ": " + std::string(why);
 }
 
 bool SameFile(const std::filesystem::path& first, const std::filesystem::path& second) {

@@ -7,7 +7,8 @@
 // old file as it was or the new one whole, and nothing beside it. Only a
 // regular file, or nothing, is ever replaced: a device, a FIFO, a folder or a
 // symbolic link at the name is left alone and the write refused. Names are
-// taken in an OutputFolder (formats/OutputFolder.h).
+// taken in an OutputFolder (formats/OutputFolder.h). A file replaced keeps its
+// permission bits.
 //
 // Every function answers with why it failed (an errno text, or "it is not a
 // regular file"), empty when it did not.
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "formats/OutputFolder.h"
 #include "pc/DescriptorWriter.h"
@@ -23,6 +25,10 @@
 namespace fex {
 
 inline constexpr const char* kNotARegularFile = "it is not a regular file";
+// How an answer begins when the file is written and in place but a power cut
+// may still lose it: the disk failed the folder's sync after the rename.
+inline constexpr std::string_view kFolderNotSynced =
+    "written, but its folder could not be synced: ";
 
 // Why file cannot be replaced, from what is at its name now: empty when
 // nothing is there or a regular file is.
@@ -50,7 +56,8 @@ class FileBeside {
   // Syncs it, closes it and renames it to the name (with replace, over a
   // regular file or nothing; without, only where nothing is, so that a name
   // another took meanwhile is kept), then syncs the folder. It is gone when
-  // that fails.
+  // any step up to the rename fails; when only the folder's sync fails, it is
+  // in place (the old one gone) and the answer begins with kFolderNotSynced.
   std::string PutInPlace();
   // It goes; the name is left as it was.
   void Drop();
@@ -62,6 +69,7 @@ class FileBeside {
   std::string temporary_;
   std::string leaf_;
   bool replace_ = true;
+  WriteCalls calls_ = SystemWriteCalls();
 };
 
 // Writes name through write, which is given the new file's writer and says
@@ -69,6 +77,10 @@ class FileBeside {
 std::string WriteBeside(const OutputFolder& outputs, const std::filesystem::path& name,
                         bool replace, const std::function<bool(DescriptorWriter&)>& write,
                         WriteCalls calls = SystemWriteCalls());
+
+// What to tell the user of file and why a write failed: "cannot write FILE:
+// why", or "FILE is written, but its folder could not be synced: why".
+std::string WriteFailed(std::string_view file, std::string_view why);
 
 // Whether two names lead to the same file: the same device and inode, or,
 // where neither is there yet, the same name in the same folder.

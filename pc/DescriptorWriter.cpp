@@ -1,5 +1,6 @@
 #include "pc/DescriptorWriter.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,19 @@ int SyncWhole(int fd, bool dataOnly, const WriteCalls& calls) {
   } while (result != 0 && errno == EINTR);
   // EINVAL, ENOSYS, ENOTSUP: a file system (or a browser's) that cannot sync.
   return result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) ? 0 : result;
+}
+
+int SyncFolderOf(const std::filesystem::path& file, const WriteCalls& calls) {
+  const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+  const int fd = ::open(folder.c_str(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  const int result = SyncWhole(fd, false, calls);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return result;
 }
 
 DescriptorWriter::DescriptorWriter(int fd, WriteCalls calls) : fd_(fd), calls_(calls) {

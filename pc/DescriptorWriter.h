@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -64,5 +65,9 @@ class DescriptorWriter {
 int WriteWhole(int fd, const void* bytes, std::size_t count, const WriteCalls& calls);
 // And the sync: 0, or -1 with errno set.
 int SyncWhole(int fd, bool dataOnly, const WriteCalls& calls);
+// The folder that holds file, synced as SyncWhole does, so that a name just
+// made there survives a power cut (XFS, and any file system whose metadata is
+// not ordered, can lose it otherwise): 0, or -1 with errno set.
+int SyncFolderOf(const std::filesystem::path& file, const WriteCalls& calls);
 
 }  // namespace fex

@@ -110,10 +110,12 @@ void LiveSession::End(Engine& engine) {
     const std::string text = StateJson(engine.system()).dump(2) + "\n";
     const std::string why = WriteBeside(OutputFolder::Anywhere(), options_.state, true,
                                         [&text](DescriptorWriter& out) { return out.Write(text); });
-    if (why.empty()) {
+    // In place even when only its folder's sync failed.
+    if (why.empty() || why.starts_with(kFolderNotSynced)) {
       engine.RecordLine("state " + options_.state.string());
-    } else {
-      Lost("fexos: cannot write " + options_.state.string() + ": " + why);
+    }
+    if (!why.empty()) {
+      Lost("fexos: " + WriteFailed(options_.state.string(), why));
     }
   }
   Flush(engine);
@@ -129,6 +131,11 @@ void LiveSession::Screenshot(Engine& engine, bool withPointer) {
     const Engine::PictureView seen = engine.Seen(withPointer);
     why = WriteBeside(OutputFolder::Anywhere(), file, false,
                       [seen](DescriptorWriter& out) { return WriteLayerPng(out, seen); });
+  }
+  if (why.starts_with(kFolderNotSynced)) {
+    Lost("fexos: " + WriteFailed("the screenshot " + file.string(), why));
+    engine.RecordLine("shot " + file.string() + (withPointer ? "" : " nopointer"));
+    return;
   }
   if (!why.empty()) {
     Lost("fexos: cannot write a screenshot" + (file.empty() ? "" : " to " + file.string()) + ": " +
@@ -182,7 +189,7 @@ void LiveSession::EndMovie(Engine& engine) {
   if (why.empty()) {
     Say("fexos: movie written to " + movieFile_.string());
   } else {
-    Lost("fexos: cannot write the movie " + movieFile_.string() + ": " + why);
+    Lost("fexos: " + WriteFailed("the movie " + movieFile_.string(), why));
   }
 }
 

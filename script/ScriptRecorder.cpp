@@ -56,11 +56,17 @@ std::unique_ptr<ScriptRecorder> ScriptRecorder::Create(const std::filesystem::pa
   recorder->text_.append("# ").append(madeBy).append("\n");
   recorder->waiting_ = status.st_size > 0;
   // Anything else gets the comment line at once, which shows it can be written.
+  // A name just made is not durable until its folder is synced: without it a
+  // power cut could lose the whole recording, not only its last second.
   if (!recorder->waiting_ && !recorder->Flush()) {
     why = recorder->why_;
+  } else if (made && SyncFolderOf(file, calls) != 0) {
+    why = std::strerror(errno);
+  }
+  if (!why.empty()) {
     recorder.reset();
     if (made) {
-      ::unlink(file.c_str());  // an empty file of our own, not a recording
+      ::unlink(file.c_str());  // a file of our own with no pass in it yet
     }
     return nullptr;
   }

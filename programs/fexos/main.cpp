@@ -186,14 +186,19 @@ int RunFexos(int argc, char** argv) {
   fex::DosDrive drive(*driveD);
   fex::Platform platform{host, kit, console, drive};
   fex::WindowControls controls(host);
+  // The keyframes' own run, on a PC without a window (with its own expanded
+  // memory): only a session played has keyframes. Made before the engine, so
+  // that it outlives the background shell the engine runs on it.
+  std::unique_ptr<fex::HeadlessPc> background;
+  if (played) {
+    background = std::make_unique<fex::HeadlessPc>(*driveD, host.Machine());
+  }
   // The shell's tables and the kit's screen are large: kept off the stack.
   const auto engine = std::make_unique<fex::Engine>(platform, controls);
-  // The keyframes' own run, on a PC without a window.
-  fex::HeadlessPc background(*driveD, host.Machine());
   if (played) {
-    background.host.SetTimeOfDay(played->setup.timeOfDay);
+    background->host.SetTimeOfDay(played->setup.timeOfDay);
     engine->Play(*played, fex::AtSessionEnd::GoLive);
-    engine->BuildAheadOn(background.platform);
+    engine->BuildAheadOn(background->platform);
     SayPlayerKeys();
   }
   engine->Record(session->TakeRecorder());

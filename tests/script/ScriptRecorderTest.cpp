@@ -295,7 +295,7 @@ TEST_F(Recorder, WritesThatFailLeaveARecordingThatReplays) {
   ASSERT_EQ(record(passes), "");
   const std::string clean = FileText(file_);
   const long writes = faults.writes;
-  ASSERT_EQ(faults.syncs, 7);  // the comment line's, and one a flush
+  ASSERT_EQ(faults.syncs, 8);  // the comment line's, the new name's folder, and one a flush
 
   for (const auto& [interrupt, most] : {std::pair{true, 0}, {false, 7}, {true, 7}}) {
     SCOPED_TRACE(std::string(interrupt ? "EINTR" : "") + (most != 0 ? " 7-byte writes" : ""));
@@ -319,7 +319,8 @@ TEST_F(Recorder, WritesThatFailLeaveARecordingThatReplays) {
     failures.push_back({"a full disk at a write", k, ENOSPC, 0});
   }
   failures.push_back({"an I/O error at the last write", writes, EIO, 0});
-  for (long k = 2; k <= 7; ++k) {
+  // (The folder's, the second, is ANewFilesFolderIsSyncedOnce's.)
+  for (long k = 3; k <= 8; ++k) {
     failures.push_back({"a sync that fails", 0, 0, k});
   }
   for (const Fault& fault : failures) {
@@ -342,6 +343,63 @@ TEST_F(Recorder, WritesThatFailLeaveARecordingThatReplays) {
       passesLeft += command.verb == ReplayVerb::Pass ? command.x : 0;
     });
     EXPECT_EQ(passesLeft, passes.back());
+  }
+}
+
+// Syncs of folders, counted; they fail with folderSyncFails.
+struct FolderSyncs {
+  int count = 0;
+  int failWith = 0;
+};
+FolderSyncs folderSyncs;
+
+int CountingSync(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ++folderSyncs.count;
+    if (folderSyncs.failWith != 0) {
+      errno = folderSyncs.failWith;
+      return -1;
+    }
+  }
+  return ::fsync(fd);
+}
+
+// A name just made survives a power cut only once its folder is synced; a
+// file that was there has its name already. A file system that cannot sync
+// a folder has nothing to wait for.
+TEST_F(Recorder, ANewFilesFolderIsSyncedOnce) {
+  const WriteCalls calls{SystemWriteCalls().write, CountingSync, CountingSync};
+  struct Case {
+    bool there;
+    int failWith;
+    int syncs;
+    const char* why;
+  };
+  for (const Case& one : {Case{false, 0, 1, ""}, Case{true, 0, 0, ""}, Case{false, EINVAL, 1, ""},
+                          Case{false, EIO, 1, "Input/output error"}}) {
+    SCOPED_TRACE(std::string(one.there ? "there before" : "new") + " " +
+                 std::to_string(one.failWith));
+    fs::remove(file_);
+    if (one.there) {
+      std::ofstream(file_, std::ios::binary) << "# earlier\n";
+    }
+    folderSyncs = {0, one.failWith};
+    std::string why;
+    auto recorder = ScriptRecorder::Create(file_, "made by a test", why, calls);
+    if (recorder) {
+      recorder->Begin();
+      recorder->StartedUp(7);
+      recorder->Pass(1, 2, false, {});
+      recorder->Flush();
+      recorder->Pass(1, 2, false, {});
+      EXPECT_TRUE(recorder->Close());
+    }
+    EXPECT_EQ(folderSyncs.count, one.syncs);
+    EXPECT_EQ(why, one.why);
+    EXPECT_EQ(recorder == nullptr, *one.why != '\0');
+    // One that fails leaves no file of its own behind.
+    EXPECT_EQ(fs::exists(file_), *one.why == '\0');
   }
 }
 

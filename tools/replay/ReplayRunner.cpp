@@ -164,8 +164,8 @@ void ReplayRunner::EndMovie(std::string_view scriptName, std::ostream& errors) {
 
 void ReplayRunner::ReportUnwritable(const ReplayCommand& command, std::string_view why,
                                     std::string_view scriptName, std::ostream& errors) {
-  errors << PrintableText(scriptName) << ':' << command.line << ": cannot write "
-         << PrintableText(command.text) << ": " << why << '\n';
+  errors << PrintableText(scriptName) << ':' << command.line << ": "
+         << WriteFailed(PrintableText(command.text), why) << '\n';
   writeFailed_ = true;
 }
 
