@@ -1,9 +1,11 @@
 // <fexos-desktop> in pages of its own: several on one page, each its own
 // module instance, pictures against fexos-replay's, focus and Tab, no passes
 // out of view, the poster, destroy, failures shown inside, and the page's
-// styles kept out; the main cases in Chromium and Firefox.
+// styles kept out, a page's hostile values; the main cases in Chromium and
+// Firefox.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
+import { createServer } from 'node:http';
 import { cpSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -32,6 +34,94 @@ const HERE = new URL('.', import.meta.url).pathname;
 const NATIVE = readFileSync(join(HERE, 'sessions', 'native.replay'));
 const REFUSED = Buffer.from('time 5\npass 3\nbogus 1\nmouse 1\n');
 
+// What a page's attributes must give: said inside the element (a message
+// and an error event), or what the element does with them. HOSTILE/ is a
+// server of answers longer than the module takes.
+const MIB = 1024 * 1024;
+const HOSTILE_ATTRIBUTES = [
+  ['huge-poster', 'session="sessions/native.replay" poster="99999999999999999999"', { said: 'the poster attribute "99999999999999999999" is no pass: a whole number of passes or m:ss.s' }],
+  ['unsafe-start', 'session="sessions/native.replay" start="9007199254740993" autoplay', { said: 'the start attribute "9007199254740993" is no pass: a whole number of passes or m:ss.s' }],
+  ['clock-start', 'session="sessions/native.replay" start="1:75"', { said: 'the start attribute "1:75" is no pass: a whole number of passes or m:ss.s' }],
+  ['exponent-start', 'session="sessions/native.replay" start="1e3"', { said: 'the start attribute "1e3" is no pass: a whole number of passes or m:ss.s' }],
+  ['object-speed', 'session="sessions/native.replay" speed="constructor"', { said: 'the speed attribute "constructor" is no speed: 1, 2, 4 or max' }],
+  ['fast-speed', 'session="sessions/native.replay" speed="8"', { said: 'the speed attribute "8" is no speed: 1, 2, 4 or max' }],
+  ['far-poster', 'session="sessions/native.replay" poster="9999999"', { pass: 463 }],
+  ['huge-scale', 'time="0" scale="1000000"', { scale: '16', width: '5120px' }],
+  ['long', 'session="HOSTILE/long.replay"', { said: 'cannot read the session HOSTILE/long.replay: it is longer than 64 MiB' }],
+  ['endless', 'session="HOSTILE/endless.replay"', { said: 'cannot read the session HOSTILE/endless.replay: it is longer than 64 MiB', read: 64 * MIB }],
+];
+
+// What the API must give for a page's arguments, each from pass 100, paused:
+// the pass it then shows, or the error it throws (the pass left as it was).
+const HOSTILE_CALLS = [
+  ['e.step(1e9)', { pass: 463 }],
+  ['e.step(-1e9)', { pass: 0 }],
+  ['e.step(5)', { pass: 105 }],
+  ['e.step(-5)', { pass: 95 }],
+  ['e.step(Infinity)', { throws: 'TypeError' }],
+  ['e.step(NaN)', { throws: 'TypeError' }],
+  ['e.step(1.5)', { throws: 'TypeError' }],
+  ["e.step('2')", { throws: 'TypeError' }],
+  ['e.seek(1e20)', { pass: 463 }],
+  ["e.seek('99999999999999999999')", { throws: 'RangeError' }],
+  ["e.seek('1:75')", { throws: 'RangeError' }],
+  ['e.seek(Infinity)', { throws: 'RangeError' }],
+  ["e.speed = 'constructor'", { throws: 'RangeError' }],
+  ["e.speed = '__proto__'", { throws: 'RangeError' }],
+  ['e.speed = 3', { throws: 'RangeError' }],
+];
+
+// Answers longer than the module takes: one that says so in its
+// Content-Length (and sends 1 MiB of it), one without an end (it stops at
+// 1 GiB); it notes how much of each was sent before the reader went.
+function serveHostile() {
+  const sent = {};
+  const sockets = new Set();
+  const chunk = Buffer.alloc(MIB, 0x20);
+  const server = createServer((request, response) => {
+    const name = request.url.slice(1);
+    sent[name] = { bytes: 0, gone: false };
+    request.socket.on('close', () => {
+      sent[name].gone = true;
+    });
+    if (name === 'long.replay') {
+      response.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Length': 64 * MIB + 1 });
+      response.write(chunk);
+      sent[name].bytes = MIB;
+      return;
+    }
+    response.writeHead(200, { 'Access-Control-Allow-Origin': '*', 'Content-Type': 'text/plain' });
+    const more = () => {
+      while (sent[name].bytes < 1024 * MIB && !sent[name].gone) {
+        sent[name].bytes += MIB;
+        if (!response.write(chunk)) {
+          response.once('drain', more);
+          return;
+        }
+      }
+      response.end();
+    };
+    more();
+  });
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        sent,
+        close: () =>
+          new Promise((done) => {
+            for (const socket of sockets) socket.destroy();
+            server.close(done);
+          }),
+      });
+    });
+  });
+}
+
 // The test pages: their bodies, each with the element's module.
 const PAGES = {
   'two.html': `
@@ -58,10 +148,13 @@ const PAGES = {
     <fexos-desktop id="d" session="sessions/native.replay" poster="200" controls="full"></fexos-desktop>`,
   'empty.html': `<div id="holder"></div>`,
   'touch.html': `<fexos-desktop id="d" time="43210" touch="direct" controls="none"></fexos-desktop>`,
+  'hostile.html': HOSTILE_ATTRIBUTES.map(([id, attributes]) => `<fexos-desktop id="${id}" ${attributes.includes('scale=') ? '' : 'scale="1" '}${attributes}></fexos-desktop>`).join('\n'),
+  'api.html': `<fexos-desktop id="d" session="sessions/native.replay" poster="100"></fexos-desktop>`,
 };
 
 let server;
 let foreign;
+let hostile;
 const browsers = {};
 const contexts = {};
 
@@ -72,6 +165,7 @@ before(async () => {
   mkdirSync(join(elsewhere, 'sessions'));
   writeFileSync(join(elsewhere, 'sessions', 'native.replay'), NATIVE);
   foreign = await serve(elsewhere);
+  hostile = await serveHostile();
   const site = mkdtempSync(join(tmpdir(), 'fexos-embed-site-'));
   cpSync(SITE, site, { recursive: true });
   mkdirSync(join(site, 'sessions'));
@@ -82,7 +176,7 @@ before(async () => {
     // notes them from the start, in capture, on the document.
     const html = `<!doctype html><html><head><meta charset="utf-8">
       <script>window.events = []; for (const type of ['ready', 'pass', 'end', 'takeover', 'error']) document.addEventListener(type, (e) => { if (e.target.localName === 'fexos-desktop' && type !== 'pass') window.events.push([e.target.id, type, e.detail]); }, true);</script>
-      <script type="module" src="fexos-embed.js"></script></head><body>${body.replace('FOREIGN/', foreign.url)}</body></html>`;
+      <script type="module" src="fexos-embed.js"></script></head><body>${body.replace('FOREIGN/', foreign.url).replaceAll('HOSTILE/', hostile.url)}</body></html>`;
     writeFileSync(join(site, name), html);
   }
   server = await serve(site);
@@ -96,6 +190,7 @@ after(async () => {
   for (const browser of Object.values(browsers)) await browser.close();
   await server?.close();
   await foreign?.close();
+  await hostile?.close();
 });
 
 async function open(name, on = 'chromium', context = contexts[on]) {
@@ -288,14 +383,15 @@ describe('the element', { concurrency: 4 }, () => {
     await page.evaluate(() => document.getElementById('below').scrollIntoView());
     await below.waitForDesktop();
     assert.equal(await none.pass(), 0);
-    // Scrolled away again, it stops.
-    // (The observer tells it in the frame after the scroll.)
+    assert.equal(await below.get((d) => d.dataset.parked), undefined);
+    // Scrolled away again, it parks at its next pass and runs no more.
     await page.evaluate(() => window.scrollTo(0, 0));
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 20)))));
+    await below.waitFor((d) => d.dataset.parked === '');
     const stopped = await below.pass();
     await seen.hold();
     await seen.hold();
-    assert.ok((await below.pass()) <= stopped + 1);
+    assert.equal(await below.pass(), stopped);
+    assert.equal(await below.get((d) => d.dataset.parked), '');
     await page.close();
   });
 
@@ -430,5 +526,65 @@ describe('the element', { concurrency: 4 }, () => {
     assert.deepEqual([unset.box.width, unset.box.height, unset.scale], [plain.box.width, plain.box.height, plain.scale]);
     assert.equal(plain.scale, '3');
     assert.ok(Buffer.compare(plain.png.rgb, unset.png.rgb) === 0, 'the element looks different under * { all: unset }');
+  });
+
+  test("a page's hostile attributes are said inside their elements or clamped; a session longer than the module takes is read no further", { timeout: 120000 }, async () => {
+    const page = await open('hostile.html');
+    for (const [id, , want] of HOSTILE_ATTRIBUTES) {
+      const d = new Desktop(page, id);
+      if (want.said) {
+        await d.waitFor((e) => e.dataset.mode === 'failed');
+        assert.equal(await d.message(), want.said.replace('HOSTILE/', hostile.url), id);
+        assert.equal(await d.get((e) => e.shadowRoot.querySelector('canvas').hidden), true, id);
+      } else if (want.pass !== undefined) {
+        await d.waitFor((e, n) => e.dataset.player === 'paused' && e.pass === n, want.pass);
+      } else {
+        await d.waitFor((e) => e.shadowRoot.querySelector('canvas').dataset.scale !== undefined);
+        const canvas = await d.get((e) => [e.shadowRoot.querySelector('canvas').dataset.scale, e.shadowRoot.querySelector('canvas').style.width]);
+        assert.deepEqual(canvas, [want.scale, want.width], id);
+      }
+      if (want.read !== undefined) {
+        // The reader went at the limit; what was in flight besides is the
+        // socket's and the browser's buffers, not the rest of the answer.
+        const name = `${id}.replay`;
+        await new Promise((resolve) => setTimeout(resolve, 200));
+        assert.ok(hostile.sent[name].gone, `${name}: the element went on reading`);
+        assert.ok(hostile.sent[name].bytes >= want.read && hostile.sent[name].bytes < want.read + 64 * MIB, `${name}: ${hostile.sent[name].bytes} bytes sent`);
+      }
+    }
+    const errors = await page.evaluate(() => window.events.filter(([, type]) => type === 'error').map(([id, , detail]) => [id, detail.message]));
+    const said = HOSTILE_ATTRIBUTES.filter(([, , want]) => want.said).map(([id, , want]) => [id, want.said.replace('HOSTILE/', hostile.url)]);
+    assert.deepEqual(errors.sort(), said.sort());
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test("a page's hostile API arguments: one seek within the session, or an error thrown", { timeout: 120000 }, async () => {
+    const page = await open('api.html');
+    const d = new Desktop(page, 'd');
+    await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 100);
+    for (const [call, want] of HOSTILE_CALLS) {
+      await d.get((e) => e.seek(100));
+      await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 100);
+      const got = await d.get((e, source) => {
+        try {
+          new Function('e', source)(e);
+          return { thrown: null };
+        } catch (error) {
+          return { thrown: error.name };
+        }
+      }, call);
+      if (want.throws) {
+        assert.equal(got.thrown, want.throws, call);
+        await d.get(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        assert.deepEqual(await d.get((e) => [e.pass, e.dataset.player, e.dataset.mode, e.speed]), [100, 'paused', 'graphics', 1], call);
+      } else {
+        assert.equal(got.thrown, null, call);
+        await d.waitFor((e, n) => e.dataset.player === 'paused' && e.pass === n, want.pass);
+      }
+    }
+    await expectSessionPicture('hostile-step', d);
+    assert.deepEqual(page.errors, []);
+    await page.close();
   });
 });

@@ -1,6 +1,9 @@
 // Types of fexos-embed.js: the <fexos-desktop> element and createDesktop.
 
-/** A pass number, or a time on the session's clock as "m:ss.s" (70 passes a second). */
+/**
+ * A pass number (a safe whole number), or a time on the session's clock as
+ * "m:ss.s" (70 passes a second); beyond the session's end it is its end.
+ */
 export type PassOrTime = number | string;
 
 /** The options of createDesktop, named as the element's attributes. */
@@ -15,16 +18,17 @@ export interface DesktopOptions {
   autoplay?: boolean;
   /** Play the session again from `start` at its end. */
   loop?: boolean;
+  /** Any other value is said inside the element, with an `error` event. */
   speed?: 1 | 2 | 4 | 'max' | '1' | '2' | '4';
-  /** Where play begins. */
+  /** Where play begins; a value that is no pass is said inside the element, with an `error` event. */
   start?: PassOrTime;
-  /** The pass shown before the session plays. */
+  /** The pass shown before the session plays; a value that is no pass is said as start's. */
   poster?: PassOrTime;
   /** none: the picture only; player: the player's bar; full: also Save session, Copy link, Screenshot. */
   controls?: 'none' | 'player' | 'full';
   /** How a finger drives the pointer. */
   touch?: 'touchpad' | 'direct';
-  /** Device pixels per screen pixel, a whole number; by default the largest that fits the width. */
+  /** Device pixels per screen pixel, a whole number from 1 to 16 (more is 16); by default the largest that fits the width, at most 16. */
   scale?: number | string;
   /** "4:3" shows the rows 1.2 times as tall, as the monitors of the time did. */
   aspect?: '4:3';
@@ -68,15 +72,21 @@ export class FexosDesktop extends HTMLElement {
   readonly passes: number;
   /** Whether the session plays now (not paused, not live). */
   readonly playing: boolean;
+  /** Setting any other value throws a RangeError. */
   speed: 1 | 2 | 4 | 'max';
   play(): void;
   pause(): void;
+  /** Throws a RangeError for what is no pass; beyond the end is the end. */
   seek(pass: PassOrTime): void;
-  /** Passes forward (1 by default), or back with a negative count. */
+  /**
+   * Passes forward (1 by default), or back with a negative count: one pass
+   * is one step, more one seek to the pass shown plus `by`, within the
+   * session. Throws a TypeError unless `by` is a whole number.
+   */
   step(by?: number): void;
   /** Goes on live from the pass shown: the user's mouse and keys drive it. */
   takeOver(): void;
-  /** The session so far (played, then taken over or live) as replay script text. */
+  /** The session so far (played, then taken over or live) as replay script text: the recorder's UTF-8 bytes, decoded as they are. */
   recording(): Promise<string>;
   /** The picture as shown, 320 x 200, as a PNG. */
   screenshot(): Promise<Blob>;
@@ -96,7 +106,7 @@ export class FexosDesktop extends HTMLElement {
  */
 export function createDesktop(element: Element, options?: DesktopOptions): Promise<FexosDesktop>;
 
-/** "PASS", "m:ss.s" or "s.s" as a pass; null when it is none of them. */
+/** "PASS", "m:ss.s" or "s.s" as a pass; null when it is none of them or not a safe whole number of passes. */
 export function passOf(text: string | number | null | undefined): number | null;
 
 declare global {

@@ -17,7 +17,12 @@ const PASSES_PER_SECOND = 70;
 // The module's player commands and what it reports (programs/fexos-web/PagePlayer.h).
 const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9;
 const LIVE = 0, PLAYING = 1, PAUSED = 2, TAKEN_OVER = 3;
-const SPEEDS = { 1: 1, 2: 2, 4: 4, max: 0 };
+// A Map, so that a page's "constructor" or "__proto__" is no speed.
+const SPEEDS = new Map([['1', 1], ['2', 2], ['4', 4], ['max', 0]]);
+const MAX_SCALE = 16;
+// The module refuses a longer script; the element reads no more of one
+// (script/ReplayScript.h, kMaxScriptBytes).
+const MAX_SESSION_BYTES = 64 * 1024 * 1024;
 
 // fexos.js once a document: it defines createFexosModule. A failure is not
 // kept, so that a later element tries again.
@@ -72,14 +77,62 @@ function wasmModule() {
   return compiled;
 }
 
-// "PASS" or "m:ss.s" (or "s.s") as a pass; null when it is neither.
+// "PASS" or "m:ss.s" (or "s.s") as a pass; null when it is neither, or a
+// pass no number holds exactly (a page's "99999999999999999999").
 export function passOf(text) {
   if (text === null || text === undefined || text === '') return null;
   const value = String(text).trim();
-  if (/^\d+$/.test(value)) return Number(value);
+  if (/^\d+$/.test(value)) {
+    const pass = Number(value);
+    return Number.isSafeInteger(pass) ? pass : null;
+  }
   const clock = value.match(/^(?:(\d+):)?(\d+(?:\.\d+)?)$/);
   if (!clock) return null;
-  return Math.round((Number(clock[1] ?? 0) * 60 + Number(clock[2])) * PASSES_PER_SECOND);
+  if (clock[1] !== undefined && Number(clock[2]) >= 60) return null;
+  const pass = Math.round((Number(clock[1] ?? 0) * 60 + Number(clock[2])) * PASSES_PER_SECOND);
+  return Number.isSafeInteger(pass) ? pass : null;
+}
+
+// A session's bytes, read as they come, no more of them than the module
+// takes: a huge or endless answer fails at the limit, not the tab.
+async function readCapped(response, address) {
+  const tooLong = () => new Error(`cannot read the session ${address}: it is longer than ${MAX_SESSION_BYTES / 1024 / 1024} MiB`);
+  const length = Number(response.headers.get('Content-Length'));
+  if (length > MAX_SESSION_BYTES) {
+    void response.body?.cancel();
+    throw tooLong();
+  }
+  if (!response.body) return new Uint8Array(0);
+  const chunks = [];
+  let size = 0;
+  const reader = response.body.getReader();
+  for (;;) {
+    let read;
+    try {
+      read = await reader.read();
+    } catch (error) {
+      throw new Error(`cannot read the session ${address}: ${error.message}`);
+    }
+    const { done, value } = read;
+    if (done) break;
+    size += value.byteLength;
+    if (size > MAX_SESSION_BYTES) {
+      void reader.cancel();
+      throw tooLong();
+    }
+    chunks.push(value);
+  }
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.byteLength;
+  }
+  return bytes;
+}
+
+function speedOf(value) {
+  return SPEEDS.get(String(value));
 }
 
 function clock(passes) {
@@ -236,7 +289,10 @@ export class FexosDesktop extends HTMLElement {
     if (!this.#nodes) return;
     if (name === 'scale' || name === 'aspect') this.#fit();
     if (name === 'controls') this.#drawBar();
-    if (name === 'speed' && this.#state === 'running') this.speed = this.getAttribute('speed');
+    if (name === 'speed' && this.#state === 'running') {
+      const speed = this.#speedOption();
+      if (speed !== undefined) this.#command(SPEED, speed);
+    }
   }
 
   // The API. ---------------------------------------------------------------
@@ -267,7 +323,7 @@ export class FexosDesktop extends HTMLElement {
   }
 
   set speed(value) {
-    const speed = SPEEDS[String(value)];
+    const speed = speedOf(value);
     if (speed === undefined) throw new RangeError(`speed is 1, 2, 4 or "max", not ${value}`);
     this.#command(SPEED, speed);
   }
@@ -287,6 +343,7 @@ export class FexosDesktop extends HTMLElement {
       // Played to its end: again from the start.
       this.#command(SEEK, this.#option('start') ?? 0);
     }
+    if (this.#state !== 'running') return;
     this.#ended = false;
     this.#command(PLAY);
   }
@@ -301,17 +358,16 @@ export class FexosDesktop extends HTMLElement {
     if (at === null || !Number.isFinite(at)) throw new RangeError(`a pass is a number or m:ss.s, not ${pass}`);
     this.#started = true;
     this.#ended = false;
-    this.#command(SEEK, Math.max(0, Math.round(at)));
+    this.#command(SEEK, this.#within(Math.round(at)));
   }
 
+  // One pass is the module's step; more, either way, one seek.
   step(by = 1) {
+    if (!Number.isInteger(by)) throw new TypeError(`a step is a whole number of passes, not ${by}`);
     if (!this.#isSession()) return;
     this.#started = true;
-    if (by >= 0) {
-      for (let i = 0; i < by; i++) this.#command(STEP);
-    } else {
-      this.#command(SEEK, Math.max(0, this.#shown.played + by));
-    }
+    if (by === 1) this.#command(STEP);
+    else if (by !== 0) this.#command(SEEK, this.#within(this.#shown.played + by));
   }
 
   takeOver() {
@@ -370,8 +426,32 @@ export class FexosDesktop extends HTMLElement {
     return this.hasAttribute('session') && this.#shown.shown !== LIVE;
   }
 
+  // start's or poster's pass (null when absent); a value that is no pass
+  // is said inside the element.
   #option(name) {
-    return passOf(this.getAttribute(name));
+    const text = this.getAttribute(name);
+    const pass = passOf(text);
+    if (text !== null && pass === null) {
+      this.#fail(`the ${name} attribute "${text}" is no pass: a whole number of passes or m:ss.s`, null);
+      return null;
+    }
+    return pass === null ? null : this.#within(pass);
+  }
+
+  // speed's value for the module (undefined when absent); a value that is
+  // no speed is said inside the element.
+  #speedOption() {
+    const text = this.getAttribute('speed');
+    if (text === null) return undefined;
+    const speed = speedOf(text);
+    if (speed === undefined) this.#fail(`the speed attribute "${text}" is no speed: 1, 2, 4 or max`, null);
+    return speed;
+  }
+
+  // A pass within the session, once its length is known.
+  #within(pass) {
+    const at = Math.max(0, pass);
+    return this.#isSession() ? Math.min(at, this.#shown.passes) : at;
   }
 
   #command(code, value = 0) {
@@ -419,7 +499,7 @@ export class FexosDesktop extends HTMLElement {
       );
     }
     if (!response.ok) throw new Error(`cannot read the session ${address}: the server answered ${response.status}`);
-    return { name: address.pathname.split('/').pop() || 'session', bytes: new Uint8Array(await response.arrayBuffer()) };
+    return { name: address.pathname.split('/').pop() || 'session', bytes: await readCapped(response, address) };
   }
 
   #pageOptions() {
@@ -489,8 +569,11 @@ export class FexosDesktop extends HTMLElement {
         },
         // Out of view, in a hidden tab, failed or destroyed: no passes.
         hidden: () => element.#state !== 'running' || !element.#visible || document.hidden,
+        // Parked: it runs no pass until it is seen (data-parked says so).
         whenShown(callback) {
-          if (element.#state !== 'destroyed') element.#wakers.push(callback);
+          if (element.#state === 'destroyed') return;
+          element.#wakers.push(callback);
+          element.dataset.parked = '';
         },
       },
       fexPlayer: {
@@ -532,18 +615,19 @@ export class FexosDesktop extends HTMLElement {
       // Nothing to run: the module never takes its first step.
       return new Promise(() => {});
     }
+    const speed = this.#speedOption();
+    const start = this.#option('start') ?? 0;
+    const poster = this.#option('poster') ?? start;
+    if (this.#state !== 'running') return new Promise(() => {});
     queue.opened = session;
     queue.push(OPEN);
-    const speed = SPEEDS[this.getAttribute('speed') ?? '1'];
     if (speed !== undefined) queue.push(SPEED, speed);
     const reduced = matchMedia('(prefers-reduced-motion: reduce)').matches;
-    const start = this.#option('start') ?? 0;
     if (this.hasAttribute('autoplay') && !reduced) {
       this.#started = true;
       if (start > 0) queue.push(SEEK, start);
     } else {
       queue.push(PAUSE);
-      const poster = this.#option('poster') ?? start;
       this.#started = poster === start;
       queue.push(SEEK, poster);
     }
@@ -598,7 +682,8 @@ export class FexosDesktop extends HTMLElement {
   #deliver(bytes, what) {
     if (what === SAVE) {
       const delivery = this.#deliveries.shift();
-      const text = new TextDecoder('latin1').decode(bytes);
+      // The recorder writes UTF-8 (ASCII but for the session's comments).
+      const text = new TextDecoder('utf-8').decode(bytes);
       if (delivery) {
         delivery.resolve(text);
       } else {
@@ -636,6 +721,7 @@ export class FexosDesktop extends HTMLElement {
   #watchVisibility() {
     const wake = () => {
       if (this.#module?.fexHost.hidden()) return;
+      delete this.dataset.parked;
       for (const callback of this.#wakers.splice(0)) callback();
     };
     const observer = new IntersectionObserver((entries) => {
@@ -659,7 +745,7 @@ export class FexosDesktop extends HTMLElement {
     const ratio = window.devicePixelRatio || 1;
     const room = frame.clientWidth || WIDTH;
     const asked = Number.parseInt(this.getAttribute('scale'), 10);
-    const scale = asked > 0 ? asked : Math.max(1, Math.floor((room * ratio) / WIDTH));
+    const scale = Math.min(MAX_SCALE, asked > 0 ? asked : Math.max(1, Math.floor((room * ratio) / WIDTH)));
     const tall = this.getAttribute('aspect') === '4:3';
     const width = (WIDTH * scale) / ratio;
     const height = ((tall ? (WIDTH * 3) / 4 : HEIGHT) * scale) / ratio;
@@ -729,7 +815,7 @@ export class FexosDesktop extends HTMLElement {
     for (const part of [parts.play, parts.step, parts.speeds, parts.slider, parts.where, parts.takeOver]) part.hidden = !session;
     for (const part of [parts.play, parts.step, parts.slider, parts.takeOver, ...parts.speeds.children]) part.disabled = !playing;
     parts.play.textContent = this.#shown.shown === PLAYING ? 'Pause' : 'Play';
-    for (const speed of parts.speeds.children) speed.setAttribute('aria-pressed', String(SPEEDS[speed.dataset.speed] === this.#shown.speed));
+    for (const speed of parts.speeds.children) speed.setAttribute('aria-pressed', String(speedOf(speed.dataset.speed) === this.#shown.speed));
     parts.slider.max = this.#shown.passes;
     if (!this.#dragging) parts.slider.value = this.#shown.played;
     const { played, passes } = this.#shown;
