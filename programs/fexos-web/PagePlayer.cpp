@@ -1,8 +1,5 @@
 #include "programs/fexos-web/PagePlayer.h"
 
-#include <emscripten.h>
-#include <emscripten/heap.h>
-
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
@@ -16,6 +13,8 @@
 #include "engine/PlayerCommand.h"
 #include "hosts/headless/HeadlessPc.h"
 #include "hosts/web/DomKeys.h"
+#include "hosts/web/PageBridge.h"
+#include "hosts/web/PageValues.h"
 #include "hosts/web/WebConsole.h"
 #include "hosts/web/WebHost.h"
 #include "pc/DosDrive.h"
@@ -43,125 +42,6 @@ constexpr int64_t kBuildSlice = 500;
 constexpr double kBuildMilliseconds = 8;
 // A step that seeks gives the page back its events after this long.
 constexpr double kSeekMilliseconds = 50;
-
-// clang-format off
-EM_JS(int, NextCommand, (double* value, char* key, int keySize), {
-  const command = Module.fexPlayer.commands.shift();
-  if (command === undefined) return 0;
-  HEAPF64[value >> 3] = command.value ?? 0;
-  stringToUTF8(command.key ?? "", key, keySize);
-  return command.code;
-});
-
-// The page asks, as a key comes, whether it is the player's, through the
-// name buffer at `name`.
-EM_JS(void, OfferPlayerKeys, (char* name, int size), {
-  Module.fexPlayer.takesKey = (key) => {
-    if (lengthBytesUTF8(key) >= size) return false;
-    stringToUTF8(key, name, size);
-    return Module._fexos_player_takes_key(name) !== 0;
-  };
-  Module.fexKeyList = [];
-});
-
-EM_JS(void, ListPlayerKey, (const char* keys, const char* does), {
-  Module.fexKeyList.push({keys: UTF8ToString(keys), does: UTF8ToString(does)});
-});
-
-EM_JS(void, ListedPlayerKeys, (), {
-  if (Module.fexPlayer.keys) Module.fexPlayer.keys(Module.fexKeyList);
-  delete Module.fexKeyList;
-});
-
-EM_JS(void, ShowPlayerKeys, (), {
-  if (Module.fexPlayer.showKeys) Module.fexPlayer.showKeys();
-});
-
-EM_JS(int, OpenedSize, (), {
-  return Module.fexPlayer.opened.bytes.length;
-});
-
-EM_JS(void, TakeOpened, (char* bytes, char* name, int nameSize, bool copy), {
-  const opened = Module.fexPlayer.opened;
-  if (copy) HEAPU8.set(opened.bytes, bytes);
-  stringToUTF8(opened.name, name, nameSize);
-  Module.fexPlayer.opened = null;
-});
-
-EM_JS(void, ShowPlayer, (int shown, double played, double passes, int speed, bool seeking), {
-  Module.fexPlayer.show({shown, played, passes, speed, seeking});
-});
-
-EM_JS(void, ShowRefusal, (const char* text), {
-  Module.fexPlayer.refuse(UTF8ToString(text));
-});
-
-EM_JS(void, ShowNote, (const char* text), {
-  Module.fexPlayer.note(UTF8ToString(text));
-});
-
-EM_JS(void, DeliverRecording, (const char* bytes, int length, int what), {
-  Module.fexPlayer.deliver(HEAPU8.slice(bytes, bytes + length), what);
-});
-
-EM_JS(void, ShellEnded, (int exitCode), {
-  Module.fexHost.ended(exitCode);
-});
-
-// The page's side of the steps: the first once the page's player is ready
-// (it has read the address's session), then each when the step before asks:
-// at a time on the page's clock (ms), or once the page asks something. A
-// hidden page (Module.fexHost says) steps again only once it is shown, and
-// then still at that time, so that a tab opened behind others keeps the rest
-// of its start-up pause (Module.fexParked says it waits so, for the tests to
-// wait for). A step that
-// throws stops the shell, so the page says so instead of standing still.
-EM_JS(void, StepFromThePage, (fex::PagePlayer* player), {
-  const step = () => {
-    let next;
-    try {
-      next = Module._fexos_step(player, performance.now(), Module.fexPlayer.commands.length > 0);
-    } catch (error) {
-      if (Module.onAbort) Module.onAbort(error instanceof Error ? error.message : String(error));
-      throw error;
-    }
-    const later = () => setTimeout(step, Math.max(0, next - performance.now()));
-    if (next < 0) {
-      Module.fexPlayer.nextCommand().then(step);
-    } else if (Module.fexHost.hidden()) {
-      Module.fexParked = true;
-      Module.fexHost.whenShown(() => {
-        Module.fexParked = false;
-        later();
-      });
-    } else {
-      later();
-    }
-  };
-  Module.fexPlayer.ready.then(step);
-});
-
-// The keyframes of the session played, once all are built (for make
-// bench-web): how many and the bytes they hold.
-EM_JS(void, KeyframesBuilt, (double count, double bytes), {
-  Module.fexKeyframes = {count, bytes};
-});
-
-EM_JS(void, ShellBegun, (), {
-  Module.fexHost.begun();
-});
-// clang-format on
-
-// Reading a session holds its text and its packed input, which is never
-// longer, at once: the module grows to room for both above what it holds
-// before either is made, so that a session the browser cannot give the
-// memory for is refused instead of stopping the module. Memory grown into
-// stays the module's own.
-bool HasRoomFor(std::size_t scriptBytes) {
-  const std::uintptr_t top = *emscripten_get_sbrk_ptr();
-  const std::uintptr_t needed = top + 2 * scriptBytes + (1u << 20);
-  return needed <= emscripten_get_heap_size() || emscripten_resize_heap(needed) != 0;
-}
 
 PagePlayer::Shown ShownOf(EngineMode mode) {
   switch (mode) {
@@ -206,12 +86,15 @@ PagePlayer::PagePlayer(PageOptions options) : options_(std::move(options)) {}
 PagePlayer::~PagePlayer() = default;
 
 void PagePlayer::Start() {
-  OfferPlayerKeys(keyName_.data(), static_cast<int>(keyName_.size()));
+  std::vector<PageKeyHelp> keys;
   for (const PlayerKeyHelp& key : PlayerKeys()) {
-    ListPlayerKey(std::string(key.keys).c_str(), std::string(key.does).c_str());
+    keys.push_back({key.keys, key.does});
   }
-  ListedPlayerKeys();
-  StepFromThePage(this);
+  StepFromThePage(*this, keys);
+}
+
+bool PagePlayer::TakesKey(std::string_view domKey) const {
+  return OrderForKey(domKey).has_value();
 }
 
 std::optional<PlayerOrder> PagePlayer::OrderForKey(std::string_view domKey) {
@@ -235,7 +118,7 @@ double PagePlayer::Step(double now, bool asked) {
     TakeCommands();
     restart_ = true;
   }
-  const double began = emscripten_get_now();
+  const double began = PageNow();
   while (true) {
     if (restart_) {
       Begin();
@@ -257,8 +140,8 @@ double PagePlayer::Step(double now, bool asked) {
       // A far seek runs a slice a step, the page's events between.
       engine.Step();
       Report();
-      if (emscripten_get_now() - began > kSeekMilliseconds) {
-        return emscripten_get_now();
+      if (PageNow() - began > kSeekMilliseconds) {
+        return PageNow();
       }
       continue;
     }
@@ -322,23 +205,23 @@ double PagePlayer::BuildAhead(double next, bool sooner) {
   if (!run_ || !run_->building) {
     return next;
   }
-  const double start = emscripten_get_now();
+  const double start = PageNow();
   double until = start + kBuildMilliseconds;
   if (next != kUntilAsked) {
     until = std::min(until, next - 1);
   }
-  while (run_->building && emscripten_get_now() < until) {
+  while (run_->building && PageNow() < until) {
     run_->building = run_->engine.BuildAhead(kBuildSlice);
   }
   if (!run_->building) {
     const Keyframes& keyframes = run_->engine.keyframes();
-    KeyframesBuilt(static_cast<double>(keyframes.Count()), static_cast<double>(keyframes.Bytes()));
+    KeyframesBuilt(keyframes.Count(), keyframes.Bytes());
   }
   if (!run_->building || !sooner) {
     return next;
   }
   // More to build: again once the page has had its events.
-  const double again = emscripten_get_now();
+  const double again = PageNow();
   return next == kUntilAsked ? again : std::min(next, again);
 }
 
@@ -347,9 +230,7 @@ void PagePlayer::TakeCommands() {
   // once taken, none waits until the next step.
   const bool asked = std::exchange(asked_, false);
   double value = 0;
-  const auto next = [&] {
-    return NextCommand(&value, keyName_.data(), static_cast<int>(keyName_.size()));
-  };
+  const auto next = [&] { return NextPageCommand(value, keyName_); };
   for (int command = asked ? next() : kNoCommand; command != kNoCommand; command = next()) {
     switch (command) {
       case kPlay:
@@ -365,10 +246,17 @@ void PagePlayer::TakeCommands() {
         Order({PlayerCommand::PassBack});
         break;
       case kSpeed:
-        Order({PlayerCommand::Speed, static_cast<int64_t>(value)});
+        // The page's numbers are checked before any cast: another speed, or
+        // none, asks nothing.
+        if (const std::optional<int> speed = SpeedFromPage(value)) {
+          Order({PlayerCommand::Speed, *speed});
+        }
         break;
       case kSeek:
-        Order({PlayerCommand::ToPass, static_cast<int64_t>(value)});
+        if (const std::optional<int64_t> pass =
+                PassFromPage(value, session_ ? session_->passes : 0)) {
+          Order({PlayerCommand::ToPass, *pass});
+        }
         break;
       case kTakeOver:
         Order({PlayerCommand::TakeOver});
@@ -380,21 +268,24 @@ void PagePlayer::TakeCommands() {
         break;
       case kOpen: {
         const auto size = static_cast<std::uintmax_t>(OpenedSize());
-        char name[256] = {};
+        std::array<char, 256> name{};
         const bool fits = size <= kMaxScriptBytes;
-        const bool room = fits && HasRoomFor(static_cast<std::size_t>(size));
+        // Reading it holds its text and its packed input (never longer) at
+        // once, with room to spare: a session the browser cannot give the
+        // memory for is refused instead of stopping the module.
+        const bool room = fits && HasRoomFor(2 * static_cast<std::size_t>(size) + (1u << 20));
         std::string text(room ? size : 0, '\0');
-        TakeOpened(text.data(), name, sizeof name, room);
+        TakeOpened(text.data(), name, room);
         if (!room) {
-          const std::string why = "cannot read " + PrintableText(name) + ": " +
+          const std::string why = "cannot read " + PrintableText(name.data()) + ": " +
                                   (fits ? "the page has no room for it (" +
                                               std::to_string((size + (1u << 20) - 1) >> 20) +
                                               " MiB): play it with fexos --play or fexos-replay"
                                         : std::string(kScriptTooLong));
-          ShowRefusal(why.c_str());
+          ShowRefusal(why);
           break;
         }
-        Open(name, std::move(text));
+        Open(name.data(), std::move(text));
         break;
       }
       case kSave:
@@ -446,7 +337,7 @@ void PagePlayer::Open(std::string name, std::string text) {
   SessionRead read = ReadSession(text, name);
   if (!read.error.empty()) {
     // Nothing plays: what ran before goes on.
-    ShowRefusal(read.error.c_str());
+    ShowRefusal(read.error);
     return;
   }
   // The run plays the session it holds: it goes first.
@@ -459,7 +350,7 @@ void PagePlayer::Open(std::string name, std::string text) {
                              (session_->unwrittenLines == 1 ? " line" : " lines") +
                              " of shot, layer, state, console or movie " +
                              "were skipped: a page writes no files.";
-    ShowNote(note.c_str());
+    ShowNote(note);
   }
   restart_ = true;
 }
@@ -472,7 +363,7 @@ void PagePlayer::Deliver(int what) {
   std::string why;
   if (!run_->engine.FlushRecording(why)) {
     const std::string said = "The recording stopped: " + why;
-    ShowRefusal(said.c_str());
+    ShowRefusal(said);
     return;
   }
   // The canvas shows the last pass recorded, so what is kept is what is seen.
@@ -489,7 +380,7 @@ void PagePlayer::Deliver(int what) {
   // While a session plays, the recording holds its passes only once taken
   // over: what it would hold at this pass follows.
   text += run_->engine.PlayedScript();
-  DeliverRecording(text.data(), static_cast<int>(text.size()), what);
+  DeliverRecording(text, what);
 }
 
 void PagePlayer::Ended() {
@@ -518,19 +409,7 @@ void PagePlayer::Report() {
     return;
   }
   reported_ = now;
-  ShowPlayer(now.shown, static_cast<double>(now.played), static_cast<double>(now.passes), now.speed,
-             now.seeking);
+  ShowPlayerReport(now.shown, now.played, now.passes, now.speed, now.seeking);
 }
 
 }  // namespace fex
-
-// The page asks this as a key comes (OfferPlayerKeys): whether the key is one
-// of the player's. It only looks the key up.
-extern "C" EMSCRIPTEN_KEEPALIVE int fexos_player_takes_key(const char* domKey) {
-  return fex::PagePlayer::OrderForKey(domKey).has_value() ? 1 : 0;
-}
-
-// The page's scheduler calls this (StepFromThePage).
-extern "C" EMSCRIPTEN_KEEPALIVE double fexos_step(fex::PagePlayer* player, double now, bool asked) {
-  return player->Step(now, asked);
-}

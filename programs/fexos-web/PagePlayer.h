@@ -33,8 +33,8 @@
 //                 While a session plays the page sends such a key as Key and
 //                 keeps it from the shell; live, every key is the shell's.
 //
-// The page steps the module (fexos_step) as the module asks: at a time on
-// the page's clock, or once a command waits.
+// The page steps the module (hosts/web/PageBridge's StepFromThePage) as the
+// module asks: at a time on the page's clock, or once a command waits.
 
 #include <array>
 #include <cstdint>
@@ -44,12 +44,13 @@
 #include <vector>
 
 #include "engine/PlayerCommand.h"
+#include "hosts/web/PageBridge.h"
 #include "hosts/web/PageOptions.h"
 #include "script/Session.h"
 
 namespace fex {
 
-class PagePlayer {
+class PagePlayer final : public PageStepped {
  public:
   // What the page asks (Module.fexPlayer.commands' codes).
   enum Command {
@@ -70,6 +71,8 @@ class PagePlayer {
 
   explicit PagePlayer(PageOptions options);
   ~PagePlayer();
+  PagePlayer(const PagePlayer&) = delete;
+  PagePlayer& operator=(const PagePlayer&) = delete;
   // Hands the player to the page, which steps it from then on for as long
   // as the page is open: after a shell ends, the page can still save its
   // session or open another. The player must live as long.
@@ -79,8 +82,9 @@ class PagePlayer {
   // passes, the page's commands (when `asked`: some wait), the keyframes
   // built ahead in the time left. Returns when the page is to step again,
   // on that clock, or kUntilAsked: once it asks something.
-  double Step(double now, bool asked);
+  double Step(double now, bool asked) override;
   static constexpr double kUntilAsked = -1;
+  bool TakesKey(std::string_view domKey) const override;
 
   // The player's order for a key the page read, if it is one of the player's.
   static std::optional<PlayerOrder> OrderForKey(std::string_view domKey);

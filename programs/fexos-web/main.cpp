@@ -2,8 +2,7 @@
 // (see page/page.js); drive D: is the folder embedded at /drive-d. Each run
 // of the shell, live or a session played, is the page player's.
 
-#include <emscripten.h>
-
+#include "hosts/web/PageBridge.h"
 #include "hosts/web/PageOptions.h"
 #include "programs/fexos-web/PagePlayer.h"
 
@@ -12,19 +11,13 @@ namespace {
 // A page option the page does not understand stops the run before it starts.
 constexpr int kRefusedExitCode = 2;
 
-// clang-format off
-// A fresh start would be refused the same way: the page offers none.
-EM_JS(void, Refuse, (const char* message, int exitCode), {
-  Module.fexHost.refuse(UTF8ToString(message), exitCode);
-});
-// clang-format on
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const fex::PageOptionsResult parsed = fex::ParsePageOptions(argc > 1 ? argv[1] : "");
   if (!parsed.error.empty()) {
-    Refuse(parsed.error.c_str(), kRefusedExitCode);
+    // A fresh start would be refused the same way: the page offers none.
+    fex::RefuseToStart(parsed.error, kRefusedExitCode);
     return kRefusedExitCode;
   }
   // The page steps the player from here on; the module lives on after main.
