@@ -190,11 +190,8 @@ double PageNow() {
   return emscripten_get_now();
 }
 
-// Reading a session holds its text and its packed input, which is never
-// longer, at once: the module grows to room for both above what it holds
-// before either is made, so that a session the browser cannot give the
-// memory for is refused instead of stopping the module. Memory grown into
-// stays the module's own.
+// The module grows to the room asked for, if the browser gives it, before
+// anything is made in it; memory grown into stays the module's own.
 bool HasRoomFor(std::size_t bytes) {
   const std::uintptr_t top = *emscripten_get_sbrk_ptr();
   const std::uintptr_t needed = top + bytes;
