@@ -2,7 +2,7 @@
 // puppeteer-core over WebDriver BiDi (real mouse and key events), behind the
 // few calls of Playwright's browser, context and page that the tests make, so
 // that one test runs as it is in Chromium (Playwright) and in Firefox.
-import { mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, renameSync, rmSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -32,6 +32,8 @@ class FirefoxBrowser {
   constructor(browser, downloads) {
     this.browser = browser;
     this.downloads = downloads;
+    // The last download begun: one at a time through the one folder.
+    this.downloadTurn = Promise.resolve();
   }
 
   // Options: viewport, deviceScaleFactor (the rest of Playwright's are not used with Firefox).
@@ -62,7 +64,7 @@ class FirefoxContext {
     await page.setViewport({ width, height, deviceScaleFactor: this.options.deviceScaleFactor ?? 1 });
     for (const script of this.initScripts) await page.evaluateOnNewDocument(script);
     if (this.offline) await page.setOfflineMode(true);
-    const wrapped = new FirefoxPage(page, this.owner.downloads, { width, height });
+    const wrapped = new FirefoxPage(page, this.owner, { width, height });
     this.pages.push(wrapped);
     return wrapped;
   }
@@ -83,9 +85,10 @@ class FirefoxContext {
 }
 
 class FirefoxPage {
-  constructor(page, downloads, viewport) {
+  constructor(page, owner, viewport) {
     this.page = page;
-    this.downloads = downloads;
+    this.owner = owner;
+    this.downloads = owner.downloads;
     // WebDriver refuses a move beyond the viewport, where Chromium's mouse
     // goes; the nearest point inside it is as far outside the canvas.
     const mouse = page.mouse;
@@ -175,17 +178,36 @@ class FirefoxPage {
     return this.page.screenshot(options);
   }
 
-  // The next file that lands whole in the downloads folder.
-  async waitForEvent(event, options = {}) {
-    if (event !== 'download') throw new Error(`the Firefox page waits for downloads only, not ${event}`);
+  // The file that action makes the page download. The browser's pages share
+  // one folder, so downloads go one at a time (two at once could not be told
+  // apart) and each is moved out once whole (Firefox names a file "(1)" when
+  // the folder already holds its name, as two saves in one second do).
+  async download(action) {
+    const turn = this.owner.downloadTurn;
+    let done;
+    this.owner.downloadTurn = new Promise((resolve) => {
+      done = resolve;
+    });
+    await turn;
+    try {
+      const landing = this.#nextDownload();
+      await action();
+      return await landing;
+    } finally {
+      done();
+    }
+  }
+
+  async #nextDownload(timeout = 15000) {
     const before = new Set(readdirSync(this.downloads));
-    const deadline = Date.now() + (options.timeout ?? 15000);
+    const deadline = Date.now() + timeout;
     for (;;) {
       const name = readdirSync(this.downloads).find((file) => !before.has(file) && !file.endsWith('.part'));
       // Firefox writes beside the name (.part) and renames when done; a file
       // of the name with no .part beside it is complete.
       if (name && !readdirSync(this.downloads).includes(`${name}.part`) && statSync(join(this.downloads, name)).size > 0) {
-        const path = join(this.downloads, name);
+        const path = join(mkdtempSync(join(tmpdir(), 'fexos-firefox-download-')), name);
+        renameSync(join(this.downloads, name), path);
         return { suggestedFilename: () => name, path: async () => path };
       }
       if (Date.now() > deadline) throw new Error('no download came');

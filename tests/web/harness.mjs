@@ -132,6 +132,14 @@ function domKey(name) {
 }
 
 // The page side of a run.
+// The file that action makes a page (Playwright's, or the Firefox wrapper's)
+// download.
+export async function downloadOf(page, action) {
+  if (page.download) return page.download(action);
+  const [download] = await Promise.all([page.waitForEvent('download'), action()]);
+  return download;
+}
+
 export class Page {
   constructor(page) {
     this.page = page;

@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { inflateRawSync } from 'node:zlib';
-import { BROWSERS, Page, cutAt, describeDifferences, differences, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
+import { BROWSERS, Page, cutAt, downloadOf, describeDifferences, differences, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 const SITE = process.env.FEXOS_SITE;
@@ -127,7 +127,7 @@ async function saveSession(page) {
       deliver(bytes, what);
     };
   });
-  const [download] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#save-session')]);
+  const download = await downloadOf(page.page, () => page.page.click('#save-session'));
   assert.match(download.suggestedFilename(), /^fexos-\d{8}-\d{6}\.replay$/);
   const script = readFileSync(await download.path());
   const rgba = await page.page.evaluate(() => window.keptCanvas);
@@ -184,7 +184,7 @@ describe('the player', { concurrency: 3 }, () => {
       await waitForPosition(page, 241, 'paused');
       await expectReplayPicture(`native-step-${on}`, await page.canvasRgb(), NATIVE, 241);
       // Screenshot: the picture as shown, 320 x 200, the replay's pixels.
-      const [shot] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#screenshot')]);
+      const shot = await downloadOf(page.page, () => page.page.click('#screenshot'));
       assert.match(shot.suggestedFilename(), /^fexos-\d{8}-\d{6}\.png$/);
       const png = readPng(readFileSync(await shot.path()));
       assert.deepEqual([png.width, png.height], [320, 200]);
@@ -256,7 +256,7 @@ test('a session too long for a link offers Save session instead', async () => {
   await page.page.waitForSelector('#link-too-long', { timeout: 10000 });
   assert.match(await page.page.textContent('#link-too-long'), /^The link would be \d+ KB long, more than a link should hold \(32 KB\): save the session as a file instead\.$/);
   assert.equal(await page.page.isVisible('#link-text'), false);
-  const [download] = await Promise.all([page.page.waitForEvent('download'), page.page.click('#link button')]);
+  const download = await downloadOf(page.page, () => page.page.click('#link button'));
   assert.equal(passesOf(readFileSync(await download.path())), 8100);
   await page.close();
 });
