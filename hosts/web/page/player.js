@@ -2,26 +2,21 @@
 // session comes from (a file chosen or dropped, ?session=PATH, a link's
 // #session=), the player's controls, and what becomes of the page's own
 // recording (Save session, Copy link) and of the picture (Screenshot). The
-// script is read, played, sought in and recorded by the module itself, by the
-// same engine as fexos-replay and fexos --record (programs/fexos-web/
-// PagePlayer.h says what passes between them); this only carries it.
+// script is read, played, sought in and recorded by the desktop
+// (<fexos-desktop>, by the same engine as fexos-replay and fexos --record);
+// this drives it through its API. The first run waits for the address's
+// session: window.fexosPage.firstSession says when it has been read.
 'use strict';
 
 (function () {
-  // The module's commands (PagePlayer.h). KEY carries a key's name
-  // (KeyboardEvent.key): which keys are the player's, and what each does, the
-  // module says; the page only passes them on.
-  const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9, KEY = 10, STEP_BACK = 11;
-  // What the module reports.
-  const LIVE = 0, PLAYING = 1, PAUSED = 2, TAKEN_OVER = 3;
-  const PASSES_PER_SECOND = 70;
+  const { clock } = globalThis.FexosLoad;
   // Longer links are unwieldy to send and some programs cut them.
   const LINK_LIMIT = 32 * 1024;
   // A link's session is inflated no further than a script may be long (the
   // module refuses longer ones with fexos-replay's words).
   const INFLATE_LIMIT = 64 * 1024 * 1024 + 1;
 
-  const canvas = document.getElementById('screen');
+  const desktop = document.getElementById('desktop');
   const message = document.getElementById('message');
 
   function element(tag, attributes = {}, text = '') {
@@ -65,77 +60,68 @@
   const keysPanel = byId('player-keys');
   const keysList = keysPanel.querySelector('dl');
 
-  const queue = {
-    commands: [],
-    waiting: null,
-    opened: null,
-    push(code, value = 0, key = '') {
-      this.commands.push({ code, value, key });
-      const wake = this.waiting;
-      this.waiting = null;
-      if (wake) wake();
-    },
-    nextCommand() {
-      if (this.commands.length > 0) return Promise.resolve();
-      return new Promise((resolve) => { this.waiting = resolve; });
-    },
-  };
-
-  let shown = { shown: LIVE, played: 0, passes: 0, speed: 1, seeking: false };
+  let shown = { player: 'live', pass: 0, passes: 0, played: 0, speed: 1, seeking: false };
   let dragging = false;
-  const beingPlayed = () => shown.shown === PLAYING || shown.shown === PAUSED;
+  const beingPlayed = () => shown.player === 'playing' || shown.player === 'paused';
 
-  function clock(passes) {
-    const tenths = Math.floor((passes * 10) / PASSES_PER_SECOND);
-    const minutes = Math.floor(tenths / 600);
-    const seconds = ((tenths % 600) / 10).toFixed(1).padStart(4, '0');
-    return `${minutes}:${seconds}`;
-  }
-
-  // Once a frame at most, however often the module reports.
+  // Once a frame at most, however often the desktop reports.
   let drawing = false;
   function draw() {
     drawing = false;
     const { played, passes, speed, seeking } = shown;
-    if (bar.hidden !== (shown.shown === LIVE)) {
-      bar.hidden = shown.shown === LIVE;
-      // The screen's room changed: page.js fits the canvas to it again.
+    const live = shown.player === 'live';
+    if (bar.hidden !== live) {
+      bar.hidden = live;
+      // The desktop's room changed: page.js keeps it again.
       window.dispatchEvent(new Event('resize'));
     }
-    document.body.dataset.player = ['live', 'playing', 'paused', 'taken-over'][shown.shown];
+    document.body.dataset.player = shown.player;
     const playing = beingPlayed();
     for (const control of [playButton, stepBackButton, stepButton, slider, takeOverButton, ...speeds.children]) control.disabled = !playing;
     // At the end nothing is left to play: the slider and Take over still go.
     const atEnd = playing && played >= passes && !seeking;
     playButton.disabled = stepButton.disabled = !playing || atEnd;
     if (!playing) showKeys(false);
-    playButton.textContent = shown.shown === PLAYING ? 'Pause' : 'Play';
-    for (const button of speeds.children) button.setAttribute('aria-pressed', Number(button.dataset.speed) === speed);
+    playButton.textContent = shown.player === 'playing' ? 'Pause' : 'Play';
+    for (const button of speeds.children) button.setAttribute('aria-pressed', speedOf(button) === speed);
     slider.max = passes;
     if (!dragging) slider.value = played;
     const at = `pass ${played} of ${passes} (${clock(played)} of ${clock(passes)})`;
     // Until the desktop shows, the shell is starting: what is pressed meanwhile waits for it.
     const starting = document.body.dataset.mode === 'loading' || document.body.dataset.mode === 'text';
     where.textContent =
-      shown.shown === TAKEN_OVER ? `taken over at ${at}` : seeking ? `${at}, seeking` : starting ? `${at}, starting` : at;
+      shown.player === 'taken-over' ? `taken over at ${at}` : seeking ? `${at}, seeking` : starting ? `${at}, starting` : at;
     // The longest this session's text gets keeps its room, so the slider never moves.
     where.dataset.room = `pass ${passes} of ${passes} (${clock(passes)} of ${clock(passes)}), starting`;
     bar.dataset.played = played;
     bar.dataset.passes = passes;
   }
 
-  // The bar says "starting" until the desktop shows.
-  new MutationObserver(() => {
+  function redraw() {
     if (!drawing) {
       drawing = true;
       requestAnimationFrame(draw);
     }
-  }).observe(document.body, { attributes: true, attributeFilter: ['data-mode'] });
-
-  function refuse(text) {
-    message.textContent = text.replace(/\n$/, '');
-    message.hidden = false;
   }
+
+  // A speed button's speed as the desktop says it: 1, 2, 4 or 'max'.
+  const speedOf = (button) => (button.dataset.speed === '0' ? 'max' : Number(button.dataset.speed));
+
+  desktop.addEventListener('state', (e) => {
+    shown = e.detail;
+    redraw();
+  });
+
+  // The bar says "starting" until the desktop shows.
+  new MutationObserver(redraw).observe(document.body, { attributes: true, attributeFilter: ['data-mode'] });
+
+  // A session or a request the desktop refused (in fexos-replay's words for a
+  // script): what ran goes on. What stops the desktop, loading.js says.
+  desktop.addEventListener('error', (e) => {
+    if (e.detail.fatal) return;
+    message.textContent = e.detail.message.replace(/\n$/, '');
+    message.hidden = false;
+  });
 
   // Notes add up until the next session is opened.
   function say(text) {
@@ -223,48 +209,43 @@
     text.select();
   }
 
+  // A session for the desktop; one it refuses is said by its error event
+  // (loading.js), and what ran goes on.
   function open(name, bytes) {
     message.hidden = true;
     note.hidden = true;
-    // The last session opened is the one played: one open waits at most.
-    const waiting = queue.opened !== null;
-    queue.opened = { name, bytes };
-    if (!waiting) queue.push(OPEN);
+    return desktop.open(bytes, name);
   }
 
-  async function openLink(fragment) {
+  // A link's session, or an Error in the page's words.
+  async function linkSession(fragment) {
     try {
       const packed = fromBase64url(fragment);
-      let bytes;
       try {
-        bytes = await streamed(packed, new DecompressionStream('deflate-raw'), INFLATE_LIMIT);
+        return await streamed(packed, new DecompressionStream('deflate-raw'), INFLATE_LIMIT);
       } catch {
         throw new Error('it is not a session compressed as a link holds one');
       }
-      open('link', bytes);
     } catch (error) {
-      refuse(`The link's session cannot be read: ${error.message}.`);
+      throw new Error(`The link's session cannot be read: ${error.message}.`);
     }
   }
 
-  async function openAddress(path) {
+  // The session at an address of this site, or an Error in the page's words.
+  async function addressSession(path) {
     let address;
     try {
       address = new URL(path, location.href);
     } catch {
-      refuse(`cannot read ${path}: it is not an address`);
-      return;
+      throw new Error(`cannot read ${path}: it is not an address`);
     }
-    if (address.origin !== location.origin) {
-      refuse(`cannot read ${path}: a session's address is one on this site`);
-      return;
-    }
+    if (address.origin !== location.origin) throw new Error(`cannot read ${path}: a session's address is one on this site`);
     try {
       const response = await fetch(address);
       if (!response.ok) throw new Error(`the site answered ${response.status}`);
-      open(path, new Uint8Array(await response.arrayBuffer()));
+      return new Uint8Array(await response.arrayBuffer());
     } catch (error) {
-      refuse(`cannot read ${path}: ${error.message}`);
+      throw new Error(`cannot read ${path}: ${error.message}`);
     }
   }
 
@@ -272,8 +253,8 @@
     return location.hash.startsWith('#session=') ? location.hash.slice('#session='.length) : null;
   }
 
-  async function openFile(file) {
-    open(file.name, new Uint8Array(await file.arrayBuffer()));
+  function openFile(file) {
+    open(file.name, file).catch(() => {});
   }
 
   openButton.addEventListener('click', () => chooser.click());
@@ -288,42 +269,41 @@
   });
   window.addEventListener('hashchange', () => {
     const fragment = sessionFragment();
-    if (fragment !== null) openLink(fragment);
+    if (fragment !== null) open('link', linkSession(fragment)).catch(() => {});
   });
 
-  saveButton.addEventListener('click', () => queue.push(SAVE));
-  linkButton.addEventListener('click', () => queue.push(LINK));
-  shotButton.addEventListener('click', () => canvas.toBlob((blob) => download(blob, `fexos-${stamp()}.png`), 'image/png'));
+  // What the desktop cannot keep it says by its error event.
+  saveButton.addEventListener('click', () => desktop.recordingBytes().then(saveSession, () => {}));
+  linkButton.addEventListener('click', () => desktop.recordingBytes().then(showLink, () => {}));
+  shotButton.addEventListener('click', () => desktop.screenshot().then((blob) => download(blob, `fexos-${stamp()}.png`), () => {}));
 
-  playButton.addEventListener('click', () => queue.push(shown.shown === PLAYING ? PAUSE : PLAY));
-  stepBackButton.addEventListener('click', () => queue.push(STEP_BACK));
-  stepButton.addEventListener('click', () => queue.push(STEP));
-  for (const button of speeds.children) button.addEventListener('click', () => queue.push(SPEED, Number(button.dataset.speed)));
+  playButton.addEventListener('click', () => (shown.player === 'playing' ? desktop.pause() : desktop.play()));
+  stepBackButton.addEventListener('click', () => desktop.step(-1));
+  stepButton.addEventListener('click', () => desktop.step(1));
+  for (const button of speeds.children) button.addEventListener('click', () => (desktop.speed = speedOf(button)));
 
-  // The slider seeks as it moves, each picture shown as soon as the module
-  // has it: a seek still waiting in the queue goes to the newer pass instead
-  // of one more seek. The focus stays on the slider.
-  function seekTo(pass) {
-    const waiting = queue.commands.find((command) => command.code === SEEK);
-    if (waiting) waiting.value = pass;
-    else queue.push(SEEK, pass);
-  }
+  // The slider seeks as it moves, each picture shown as soon as the desktop
+  // has it (it seeks to the newest pass asked). The focus stays on the slider.
   slider.addEventListener('input', () => {
     dragging = true;
-    seekTo(Number(slider.value));
+    desktop.seek(Number(slider.value));
   });
   slider.addEventListener('change', () => {
     dragging = false;
-    seekTo(Number(slider.value));
+    desktop.seek(Number(slider.value));
   });
 
   // The player's keys while a session plays (live, every key is the shell's:
-  // input.js). The module says which keys are the player's and does what
-  // each asks; taken here, before the canvas's own listener, from wherever
+  // input.js). The desktop says which keys are the player's and does what
+  // each asks; taken here, before the desktop's own listener, from wherever
   // the focus is but a text field, and Space and Enter from a button, which
   // they press.
   const keysPanelKey = 'Escape';
   function showKeys(show) {
+    // The player's keys and what they do, as the desktop lists them: [{ keys, does }].
+    if (show && keysList.children.length === 0) {
+      keysList.replaceChildren(...desktop.playerKeys.flatMap(({ keys, does }) => [element('dt', {}, keys), element('dd', {}, does)]));
+    }
     keysPanel.hidden = !show;
     keysButton.setAttribute('aria-expanded', show);
   }
@@ -339,59 +319,31 @@
       return;
     }
     if ((e.key === ' ' || e.key === 'Enter') && target?.closest('button')) return;
-    if (!Module.fexPlayer.takesKey?.(e.key)) return;
+    if (!desktop.isPlayerKey(e.key)) return;
     e.preventDefault();
     e.stopPropagation();
-    queue.push(KEY, 0, e.key);
+    desktop.pressKey(e.key);
   }, true);
   keysButton.addEventListener('click', () => showKeys(keysPanel.hidden));
   byId('player-keys-close').addEventListener('click', () => showKeys(false));
-  takeOverButton.addEventListener('click', () => {
-    queue.push(TAKE_OVER);
-    canvas.focus();
-  });
+  takeOverButton.addEventListener('click', () => desktop.takeOver());
+  // A player key asked to show the keys: shown, or hidden again.
+  desktop.addEventListener('showkeys', () => showKeys(keysPanel.hidden));
+  desktop.addEventListener('note', (e) => say(e.detail.text));
 
-  Module.fexPlayer = {
-    commands: queue.commands,
-    get opened() { return queue.opened; },
-    set opened(value) { queue.opened = value; },
-    nextCommand: () => queue.nextCommand(),
-    // The module reports only what changed (PagePlayer::Report), so a live
-    // run's passes do not restyle the hidden bar.
-    show(state) {
-      shown = state;
-      if (!drawing) {
-        drawing = true;
-        requestAnimationFrame(draw);
-      }
+  // The session the address names (a link's #session=, ?session=PATH), for
+  // the first run, which waits until it is read (loading.js): its name and
+  // a promise of its bytes.
+  const fragment = sessionFragment();
+  const path = new URLSearchParams(location.search).get('session');
+  const first = fragment !== null ? { name: 'link', bytes: linkSession(fragment) } : path ? { name: path, bytes: addressSession(path) } : null;
+  window.fexosPage = {
+    firstSession: first,
+    // Once the desktop runs the first session: what of the address it does not use.
+    firstOpened() {
+      const query = new URLSearchParams(location.search);
+      const unused = ['time', 'machine'].filter((name) => query.has(name)).map((name) => `${name}=`);
+      if (unused.length > 0) say(`${unused.join(' and ')} of the address ${unused.length > 1 ? 'are' : 'is'} not used: the session sets its own time and machine.`);
     },
-    refuse,
-    note: say,
-    // The player's keys and what they do, once, from the module: [{ keys, does }].
-    keys(list) {
-      keysList.replaceChildren(...list.flatMap(({ keys, does }) => [element('dt', {}, keys), element('dd', {}, does)]));
-    },
-    // A player key asked to show the keys: shown, or hidden again.
-    showKeys() {
-      showKeys(keysPanel.hidden);
-    },
-    // Set by the module: whether a key (KeyboardEvent.key) is the player's.
-    takesKey: null,
-    deliver(bytes, what) {
-      if (what === SAVE) saveSession(bytes);
-      else showLink(bytes);
-    },
-    // The first run starts once the address's session is read (or found not to be).
-    ready: (async () => {
-      const fragment = sessionFragment();
-      const path = new URLSearchParams(location.search).get('session');
-      if (fragment !== null) await openLink(fragment);
-      else if (path) await openAddress(path);
-      if ((fragment !== null || path) && queue.opened !== null) {
-        const query = new URLSearchParams(location.search);
-        const unused = ['time', 'machine'].filter((name) => query.has(name)).map((name) => `${name}=`);
-        if (unused.length > 0) say(`${unused.join(' and ')} of the address ${unused.length > 1 ? 'are' : 'is'} not used: the session sets its own time and machine.`);
-      }
-    })(),
   };
 })();
