@@ -338,7 +338,8 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
       }
     }
 
-    // Opens a session (bytes, a Blob or the script's text) in this desktop:
+    // Opens a session (bytes, a Blob or the script's text, or a promise of
+    // one, which the first run waits for) in this desktop:
     // it plays (or stands paused, as the player was) on a fresh PC. Resolves
     // once it plays; rejects, with fexos-replay's words, when the module
     // refuses it, and what ran goes on. Asked before the desktop runs, the
@@ -346,7 +347,8 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
     open(source, name = 'session') {
       if (this.#state === 'destroyed' || this.#state === 'failed') return Promise.reject(new Error('the desktop is not running'));
       const label = String(name);
-      const session = sessionBytes(source, label).then((bytes) => ({ name: label, bytes }));
+      const session = Promise.resolve(source).then((read) => sessionBytes(read, label)).then((bytes) => ({ name: label, bytes }));
+      session.catch(() => {}); // said when the first run or the open takes it
       return new Promise((resolve, reject) => {
         this.#opening?.reject(new Error('another session was opened'));
         this.#opening = { resolve, reject, fatal: false, session };
