@@ -32,6 +32,12 @@ export interface DesktopOptions {
   scale?: number | string;
   /** "4:3" shows the rows 1.2 times as tall, as the monitors of the time did. */
   aspect?: '4:3';
+  /** "contain": the picture fits the element's box both ways (give the element a height); by default it fits the width. */
+  fit?: 'width' | 'contain';
+  /** Tab and Shift+Tab go to the shell while the desktop is live and has the focus; F6 then leaves it. */
+  'tab-to-desktop'?: boolean;
+  /** The options as an address's query ("time=S&machine=M"), as the site's page passes its own; what the shell does not know is refused inside the element. Instead of time and machine. */
+  options?: string;
 }
 
 export interface PassEventDetail {
@@ -52,6 +58,28 @@ export interface ErrorEventDetail {
   message: string;
   /** The script's line the message is about, or null. */
   line: number | null;
+  /** True when the element stopped for good; false for a session or a recording refused while what ran goes on. */
+  fatal: boolean;
+  /** What went wrong: a file missing, unreachable or damaged, no WebAssembly, an option refused, a bad attribute, a session, or the module stopped. */
+  kind: 'missing' | 'unreachable' | 'damaged' | 'unsupported' | 'refused' | 'attribute' | 'session' | 'stopped';
+  /** The shell's exit code for a refused option, else null. */
+  exitCode: number | null;
+  /** The file at fault (fexos.js, fexos.wasm, fexos-wasm.js), or ''. */
+  file: string;
+  /** The browser's own words for a file's fault, or ''. */
+  cause?: string;
+}
+export interface DesktopState {
+  player: 'live' | 'playing' | 'paused' | 'taken-over';
+  /** As the element's pass. */
+  pass: number;
+  /** The session's length; 0 live. */
+  passes: number;
+  /** The pass the player stands at (the session's; taken over, where it was taken over). */
+  played: number;
+  speed: 1 | 2 | 4 | 'max';
+  /** A seek runs: the picture shows `played` once it is false. */
+  seeking: boolean;
 }
 
 export interface FexosDesktopEventMap extends HTMLElementEventMap {
@@ -60,6 +88,20 @@ export interface FexosDesktopEventMap extends HTMLElementEventMap {
   end: CustomEvent<EndEventDetail>;
   takeover: CustomEvent<PassEventDetail>;
   error: CustomEvent<ErrorEventDetail>;
+  /** The player's state changed (at most once a frame). */
+  state: CustomEvent<DesktopState>;
+  /** The desktop's screen: loading, text (the console), graphics, or failed. */
+  mode: CustomEvent<{ mode: 'loading' | 'text' | 'graphics' | 'failed' }>;
+  /** fexos.wasm's bytes as they arrive (total 0 when the server does not say). */
+  progress: CustomEvent<{ loaded: number; total: number }>;
+  /** What the user is to know of the session played. */
+  note: CustomEvent<{ text: string }>;
+  /** The player's ? key: show the player's keys (playerKeys), or hide them again. */
+  showkeys: CustomEvent<Record<string, never>>;
+  /** A run of the shell began (a session opened, or start-up). */
+  begun: CustomEvent<Record<string, never>>;
+  /** F6 on a desktop that keeps Tab: the focus is to leave it. */
+  leave: CustomEvent<Record<string, never>>;
 }
 
 /** The <fexos-desktop> element: a FEX OS desktop of its own, live or playing a session. */
@@ -72,6 +114,14 @@ export class FexosDesktop extends HTMLElement {
   readonly passes: number;
   /** Whether the session plays now (not paused, not live). */
   readonly playing: boolean;
+  /** The player as it stands. */
+  readonly state: DesktopState;
+  /** Bytes of memory the instance holds (its module's heap); 0 once destroyed. */
+  readonly memory: number;
+  /** Where the desktop reads the pointer (screen pixels) and whether its button is held. */
+  readonly pointer: { x: number; y: number; held: boolean };
+  /** The player's keys and what they do, once the desktop runs. */
+  readonly playerKeys: { keys: string; does: string }[];
   /** Setting any other value throws a RangeError. */
   speed: 1 | 2 | 4 | 'max';
   play(): void;
@@ -86,8 +136,23 @@ export class FexosDesktop extends HTMLElement {
   step(by?: number): void;
   /** Goes on live from the pass shown: the user's mouse and keys drive it. */
   takeOver(): void;
+  /**
+   * Opens a session (its bytes, a Blob, its text, or a promise of one) on a
+   * fresh PC of this desktop. Resolves once it plays; rejects with the
+   * refusal (fexos-replay's words), and what ran goes on. Asked before the
+   * desktop runs, its first run plays it.
+   */
+  open(session: Uint8Array | ArrayBuffer | Blob | string | Promise<Uint8Array | ArrayBuffer | Blob | string>, name?: string): Promise<FexosDesktop>;
+  /** Whether a key (KeyboardEvent.key) is the player's now: a session plays or stands paused. */
+  isPlayerKey(key: string): boolean;
+  /** A key pressed as on the focused desktop: the player's while a session plays, else the shell's. Whether it was taken. */
+  pressKey(key: string): boolean;
+  /** The focus goes to the desktop's screen. */
+  focus(options?: FocusOptions): void;
   /** The session so far (played, then taken over or live) as replay script text: the recorder's UTF-8 bytes, decoded as they are. */
   recording(): Promise<string>;
+  /** The same as the recorder wrote it, byte for byte. */
+  recordingBytes(): Promise<Uint8Array>;
   /** The picture as shown, 320 x 200, as a PNG. */
   screenshot(): Promise<Blob>;
   /** Frees the module instance and takes the element out of the page. */
