@@ -57,7 +57,7 @@ test('the package is the project\'s version, its files only, with no dependencie
   assert.equal(manifest.dependencies, undefined);
   assert.equal(manifest.exports['.'].default, './fexos-embed.js');
   assert.equal(manifest.types, './fexos-embed.d.ts');
-  assert.deepEqual(readdirSync(installed).sort(), ['LICENSE', 'README.md', 'desktop-load.js', 'fexos-desktop.js', 'fexos-embed.d.ts', 'fexos-embed.js', 'fexos.js', 'fexos.wasm', 'input.js', 'package.json']);
+  assert.deepEqual(readdirSync(installed).sort(), ['LICENSE', 'README.md', 'desktop-bar.js', 'desktop-load.js', 'desktop-look.js', 'fexos-desktop.js', 'fexos-embed.d.ts', 'fexos-embed.js', 'fexos.js', 'fexos.wasm', 'input.js', 'package.json']);
   assert.deepEqual(readFileSync(join(installed, 'LICENSE')), readFileSync(join(SOURCE, 'LICENSE')));
   // A page only reads them: none is executable (emcc leaves the wasm so).
   for (const file of readdirSync(installed)) assert.equal(statSync(join(installed, file)).mode & 0o111, 0, `${file} is executable`);

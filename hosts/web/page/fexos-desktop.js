@@ -6,8 +6,9 @@
 // there, as by fexos-replay); this carries the element's attributes, input
 // and controls to it.
 //
-// A classic script and a module at once, as input.js and desktop-load.js,
-// which it needs loaded first (fexos-embed.js, the module, imports the three):
+// A classic script and a module at once, as input.js, desktop-load.js,
+// desktop-look.js and desktop-bar.js, which it needs loaded first
+// (fexos-embed.js, the module, imports the five):
 // it sets globalThis.FexosEmbed and defines the element when asked,
 // FexosEmbed.define() (fexos-embed.js does, with its own address).
 'use strict';
@@ -16,7 +17,8 @@
   if (globalThis.FexosEmbed) return;
 
   const { makeInput, attachPointer, attachKeyboard } = globalThis.FexosInput;
-  const { moduleFactory, wasmModule, readCapped, sessionBytes, passOf, clock } = globalThis.FexosLoad;
+  const { moduleFactory, wasmModule, readCapped, sessionBytes, passOf } = globalThis.FexosLoad;
+  const { STYLE, fitPicture } = globalThis.FexosLook;
   const WIDTH = 320;
   const HEIGHT = 200;
   // Loaded as a script, its own address, where fexos.js and fexos.wasm are.
@@ -24,103 +26,15 @@
   let base = null;
 
   // The module's player commands and what it reports (programs/fexos-web/PagePlayer.h).
-  const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, LINK = 9, KEY = 10, STEP_BACK = 11;
+  const PLAY = 1, PAUSE = 2, STEP = 3, SPEED = 4, SEEK = 5, TAKE_OVER = 6, OPEN = 7, SAVE = 8, KEY = 10, STEP_BACK = 11;
   const LIVE = 0, PLAYING = 1, PAUSED = 2, TAKEN_OVER = 3;
   const PLAYER = ['live', 'playing', 'paused', 'taken-over'];
   // A Map, so that a page's "constructor" or "__proto__" is no speed.
   const SPEEDS = new Map([['1', 1], ['2', 2], ['4', 4], ['max', 0]]);
-  const MAX_SCALE = 16;
-  // Room kept around the picture for the focus ring, when the element fits its box.
-  const RING = 3;
 
   function speedOf(value) {
     return SPEEDS.get(String(value));
   }
-
-  // The element's own layout and looks; nothing of the page's reaches inside
-  // but through its parts, and none of it reaches the page.
-  const STYLE = `
-:host { display: block; contain: content; }
-:host([hidden]) { display: none; }
-.frame { all: initial; display: block; width: 100%; }
-.frame[data-fit="contain"] { height: 100%; }
-.box {
-  all: initial;
-  display: block;
-  font: 13px/1.4 system-ui, sans-serif;
-  color: #ccc;
-  background: #000;
-  user-select: none;
-  -webkit-user-select: none;
-}
-.frame[data-fit="contain"] > .box { display: flex; flex-direction: column; height: 100%; }
-.stage { all: initial; display: block; position: relative; overflow: hidden; background: #000; touch-action: none; }
-.frame[data-fit="contain"] .stage { display: grid; place-items: center; flex: 1 1 auto; min-height: 0; }
-canvas {
-  all: initial;
-  display: block;
-  image-rendering: pixelated;
-  image-rendering: crisp-edges;
-  cursor: none;
-  outline: none;
-  touch-action: none;
-}
-.frame[data-fit="contain"] canvas { position: absolute; }
-canvas[hidden], .console[hidden], .message[hidden], .bar[hidden], .note[hidden], [hidden] { display: none !important; }
-.frame:not([data-fit="contain"]) .stage:focus-within { box-shadow: inset 0 0 0 2px #5af; }
-.frame:not([data-fit="contain"]) .stage:focus-within canvas { outline: 2px solid #5af; outline-offset: -2px; }
-.frame[data-fit="contain"] canvas:focus { outline: 2px solid #5af; outline-offset: 1px; }
-.console {
-  all: initial;
-  display: block;
-  white-space: pre;
-  font: 12px/1.15 monospace;
-  color: #aaa;
-  background: #000;
-  overflow: hidden;
-  padding: 4px;
-}
-.console > div { all: initial; display: block; font: inherit; color: inherit; white-space: pre; min-height: 1.15em; }
-.message {
-  all: initial;
-  display: block;
-  box-sizing: border-box;
-  padding: 12px;
-  font: 14px/1.4 system-ui, sans-serif;
-  color: #fdd;
-  background: #400;
-  white-space: pre-wrap;
-  overflow-wrap: anywhere;
-}
-.note { all: initial; display: block; padding: 4px 8px; font: 12px/1.4 system-ui, sans-serif; color: #ccc; background: #222; }
-.bar {
-  all: initial;
-  display: flex;
-  flex-wrap: wrap;
-  align-items: center;
-  gap: 4px 8px;
-  padding: 4px 6px;
-  font: 13px/1.4 system-ui, sans-serif;
-  color: #ccc;
-  background: #1a1a1a;
-}
-button {
-  all: initial;
-  font: 13px/1.4 system-ui, sans-serif;
-  color: #eee;
-  background: #333;
-  border: 1px solid #555;
-  border-radius: 3px;
-  padding: 1px 8px;
-  cursor: pointer;
-}
-button:focus-visible, input:focus-visible { outline: 2px solid #5af; }
-button[aria-pressed="true"] { background: #246; border-color: #5af; }
-button:disabled { color: #777; cursor: default; }
-input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
-.where { all: initial; font: 12px/1.4 system-ui, sans-serif; color: #aaa; white-space: nowrap; }
-.tab-note { all: initial; font: 12px/1.4 system-ui, sans-serif; color: #fc6; }
-`;
 
   function make(tag, attributes = {}, text = '') {
     const made = document.createElement(tag);
@@ -176,7 +90,7 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
     #lastState = null;
     #passFrame = false;
     #deliveries = [];
-    #dragging = false;
+    #bar;
     #playerKeys = [];
     #nodes;
 
@@ -200,7 +114,8 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
       box.append(stage, note, bar);
       root.append(style, frame);
       this.#nodes = { frame, box, stage, canvas, console: consoleRows, message, note, bar };
-      this.#makeBar();
+      this.#bar = globalThis.FexosBar.makeBar(this, bar, note, () => new URL('index.html', base ?? document.baseURI));
+      this.#drawBar();
     }
 
     connectedCallback() {
@@ -746,15 +661,10 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
       });
     }
 
+    // The recording asked by recordingBytes(); a copy, as the module's memory
+    // is not the page's to keep.
     #deliver(bytes, what) {
-      if (what === SAVE) {
-        const delivery = this.#deliveries.shift();
-        // A copy: the module's memory is not the page's to keep.
-        if (delivery) delivery.resolve(new Uint8Array(bytes));
-        else this.#download(new Blob([bytes], { type: 'text/plain' }), 'fexos-session.replay');
-      } else if (what === LINK) {
-        this.#copyLink(bytes);
-      }
+      if (what === SAVE) this.#deliveries.shift()?.resolve(new Uint8Array(bytes));
     }
 
     // What stops the element for good, said inside it: `why` has the error
@@ -809,155 +719,28 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
 
     // Layout. ----------------------------------------------------------------
 
-    // The largest whole scale of device pixels that fits the element's width
-    // (or, with fit="contain", its box), or the scale asked; with 4:3 the
-    // rows 1.2 times as tall. The canvas's corner on a whole device pixel,
-    // so that no pixel blurs and a pointer position maps to one screen pixel.
+    // The picture fitted into the element (desktop-look.js).
     #fit() {
-      const { frame, box: picture, stage, canvas, console: rows } = this.#nodes;
-      const ratio = window.devicePixelRatio || 1;
-      const asked = Number.parseInt(this.getAttribute('scale'), 10);
-      const tall = this.getAttribute('aspect') === '4:3';
-      const pictureHeight = tall ? (WIDTH * 3) / 4 : HEIGHT;
-      const contain = this.getAttribute('fit') === 'contain';
-      frame.dataset.fit = contain ? 'contain' : 'width';
-      if (!contain) {
-        const room = frame.clientWidth || WIDTH;
-        const scale = Math.min(MAX_SCALE, asked > 0 ? asked : Math.max(1, Math.floor((room * ratio) / WIDTH)));
-        const width = (WIDTH * scale) / ratio;
-        const height = (pictureHeight * scale) / ratio;
-        canvas.style.width = `${width}px`;
-        canvas.style.height = `${height}px`;
-        canvas.style.left = canvas.style.top = '';
-        // The bar and the messages wrap at the picture's width.
-        picture.style.width = `${width}px`;
-        const box = stage.getBoundingClientRect();
-        const shift = (Math.ceil(box.left * ratio) - box.left * ratio) / ratio;
-        canvas.style.marginLeft = `${shift}px`;
-        stage.style.minHeight = `${height}px`;
-        rows.style.fontSize = `${Math.max(6, Math.min(16, (width / 80) * 1.6))}px`;
-        canvas.dataset.scale = scale;
-        return;
-      }
-      picture.style.width = '';
-      stage.style.minHeight = '';
-      canvas.style.marginLeft = '';
-      rows.style.fontSize = '';
-      const room = stage.getBoundingClientRect();
-      const fits = Math.max(
-        1,
-        Math.min(Math.floor(((room.width - 2 * RING) * ratio) / WIDTH), Math.floor(((room.height - 2 * RING) * ratio) / pictureHeight)),
-      );
-      const scale = Math.min(MAX_SCALE, asked > 0 ? asked : fits);
-      const width = WIDTH * scale;
-      const height = pictureHeight * scale;
-      // The browser lays out in 64ths of a CSS pixel: a corner on a device
-      // pixel that is no whole 64th (every third one at a ratio of 1.5)
-      // would be moved off it, and its first row and column blended.
-      let step = 1;
-      while (step < 64 && Math.abs((64 * step) / ratio - Math.round((64 * step) / ratio)) > 1e-6) step++;
-      const onStep = (device) => step * Math.round(device / step);
-      const left = onStep(room.left * ratio + (room.width * ratio - width) / 2);
-      const top = onStep(room.top * ratio + Math.max(0, room.height * ratio - height) / 2);
-      // Its size rounded up to a 64th likewise, or its last column and row fall short.
-      const layoutSize = (device) => `${Math.ceil((device / ratio) * 64) / 64}px`;
-      canvas.style.width = layoutSize(width);
-      canvas.style.height = layoutSize(height);
-      canvas.style.left = `${left / ratio - room.left}px`;
-      canvas.style.top = `${top / ratio - room.top}px`;
-      canvas.dataset.scale = scale;
+      fitPicture(this.#nodes, {
+        scale: Number.parseInt(this.getAttribute('scale'), 10),
+        tall: this.getAttribute('aspect') === '4:3',
+        contain: this.getAttribute('fit') === 'contain',
+      });
     }
 
-    // The bar. ---------------------------------------------------------------
-
-    #makeBar() {
-      const bar = this.#nodes.bar;
-      const button = (label, title, click) => {
-        const made = make('button', { type: 'button', title }, label);
-        made.addEventListener('click', click);
-        return made;
-      };
-      const parts = {
-        play: button('Play', 'Play or pause', () => (this.playing ? this.pause() : this.play())),
-        step: button('One pass', 'One pass forward', () => this.step(1)),
-        speeds: make('span', { role: 'group', 'aria-label': 'Speed' }),
-        slider: make('input', { type: 'range', min: 0, max: 0, step: 1, value: 0, 'aria-label': 'Position' }),
-        where: make('span', { class: 'where' }),
-        takeOver: button('Take over', 'Go on live from this pass', () => this.takeOver()),
-        tab: button('Tab to desktop', 'Tab and Shift+Tab go to the desktop instead of moving to the next control', () => {
-          this.toggleAttribute('tab-to-desktop');
-          this.#nodes.canvas.focus();
-        }),
-        tabNote: make('span', { class: 'tab-note', hidden: '' }, 'Tab goes to the desktop: F6 leaves it'),
-        save: button('Save session', 'Save the session so far as a replay script', () => this.#command(SAVE)),
-        link: button('Copy link', 'Copy a link that plays the session so far', () => this.#command(LINK)),
-        shot: button('Screenshot', 'Save the picture as a PNG file', () => this.screenshot().then((blob) => this.#download(blob, 'fexos-screenshot.png'))),
-      };
-      for (const [value, label] of [['1', '1×'], ['2', '2×'], ['4', '4×'], ['max', 'Max']]) {
-        parts.speeds.appendChild(button(label, `Speed ${label}`, () => (this.speed = value)));
-        parts.speeds.lastChild.dataset.speed = value;
-      }
-      parts.slider.addEventListener('input', () => {
-        this.#dragging = true;
-      });
-      parts.slider.addEventListener('change', () => {
-        this.#dragging = false;
-        this.seek(Number(parts.slider.value));
-      });
-      bar.append(parts.play, parts.step, parts.speeds, parts.slider, parts.where, parts.takeOver, parts.tab, parts.tabNote, parts.save, parts.link, parts.shot);
-      this.#nodes.parts = parts;
-      this.#drawBar();
-    }
-
+    // The bar (desktop-bar.js), drawn from the player's state.
     #drawBar() {
-      const { bar, parts } = this.#nodes;
-      const controls = this.getAttribute('controls') ?? 'player';
-      const running = this.#state === 'running';
-      const session = this.#isSession() || (this.hasAttribute('session') && this.#shown.passes > 0);
-      const playing = this.#shown.shown === PLAYING || this.#shown.shown === PAUSED;
-      const live = this.#takesUserInput();
-      const keepTab = this.hasAttribute('tab-to-desktop');
-      bar.hidden = controls === 'none' || !running;
-      for (const part of [parts.play, parts.step, parts.speeds, parts.slider, parts.where, parts.takeOver]) part.hidden = !session;
-      for (const part of [parts.play, parts.step, parts.slider, parts.takeOver, ...parts.speeds.children]) part.disabled = !playing;
-      parts.play.textContent = this.#shown.shown === PLAYING ? 'Pause' : 'Play';
-      for (const speed of parts.speeds.children) speed.setAttribute('aria-pressed', String(speedOf(speed.dataset.speed) === this.#shown.speed));
-      parts.slider.max = this.#shown.passes;
-      if (!this.#dragging) parts.slider.value = this.#shown.played;
-      const { played, passes } = this.#shown;
-      const at = `pass ${played} of ${passes} (${clock(played)} of ${clock(passes)})`;
-      parts.where.textContent = this.#shown.shown === TAKEN_OVER ? `taken over at ${at}` : at;
-      parts.tab.hidden = !live;
-      parts.tab.setAttribute('aria-pressed', String(keepTab && live));
-      parts.tabNote.hidden = !(keepTab && live && this.shadowRoot.activeElement === this.#nodes.canvas);
-      for (const part of [parts.save, parts.link, parts.shot]) part.hidden = controls !== 'full';
+      const state = this.state;
+      this.#bar.draw({
+        controls: this.getAttribute('controls') ?? 'player',
+        running: this.#state === 'running',
+        session: this.#isSession() || (this.hasAttribute('session') && this.#shown.passes > 0),
+        state: { ...state, passes: this.#shown.passes },
+        keepTab: this.hasAttribute('tab-to-desktop'),
+        focused: this.shadowRoot.activeElement === this.#nodes.canvas,
+      });
       // (Not from the constructor, which may not set the element's attributes.)
-      if (this.#state !== 'idle') this.dataset.player = PLAYER[this.#shown.shown];
-    }
-
-    #download(blob, name) {
-      const address = URL.createObjectURL(blob);
-      const anchor = make('a', { href: address, download: name });
-      this.shadowRoot.appendChild(anchor);
-      anchor.click();
-      anchor.remove();
-      setTimeout(() => URL.revokeObjectURL(address), 10000);
-    }
-
-    async #copyLink(bytes) {
-      const packed = await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
-      let binary = '';
-      const view = new Uint8Array(packed);
-      for (let i = 0; i < view.length; i += 0x8000) binary += String.fromCharCode(...view.subarray(i, i + 0x8000));
-      const link = `${new URL('index.html', base)}#session=${btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '')}`;
-      const { note } = this.#nodes;
-      try {
-        await navigator.clipboard.writeText(link);
-        note.textContent = 'The link to this session is on the clipboard.';
-      } catch {
-        note.textContent = `The link to this session: ${link}`;
-      }
-      note.hidden = false;
+      if (this.#state !== 'idle') this.dataset.player = state.player;
     }
 
     // Input. -----------------------------------------------------------------
@@ -990,8 +773,7 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
           leave: () => {
             this.#emit('leave', {});
             if (this.shadowRoot.activeElement !== canvas) return;
-            if (!this.#nodes.bar.hidden && !this.#nodes.parts.tab.hidden) this.#nodes.parts.tab.focus();
-            else canvas.blur();
+            if (!this.#bar.focusTab()) canvas.blur();
           },
           takes: () => userInput() && graphics(),
         }),
