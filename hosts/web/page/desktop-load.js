@@ -175,7 +175,9 @@
     return joined(chunks, size);
   }
 
-  // Bytes, a Blob or text as a session's bytes, no longer than the module takes.
+  // Bytes, a Blob or text as a session's bytes, no longer than the module
+  // takes; one longer is refused in fexos-replay's words.
+  const tooLong = (name) => new Error(`cannot read ${name}: it is longer than ${MAX_SESSION_BYTES / 1024 / 1024} MiB`);
   async function sessionBytes(source, name) {
     let bytes;
     if (source instanceof Uint8Array) bytes = source;
@@ -183,10 +185,10 @@
     else if (ArrayBuffer.isView(source)) bytes = new Uint8Array(source.buffer, source.byteOffset, source.byteLength);
     else if (typeof source === 'string') bytes = new TextEncoder().encode(source);
     else if (source instanceof Blob) {
-      if (source.size > MAX_SESSION_BYTES) throw new Error(`cannot read the session ${name}: it is longer than ${MAX_SESSION_BYTES / 1024 / 1024} MiB`);
+      if (source.size > MAX_SESSION_BYTES) throw tooLong(name);
       bytes = new Uint8Array(await source.arrayBuffer());
     } else throw new TypeError('a session is bytes, a Blob or text');
-    if (bytes.byteLength > MAX_SESSION_BYTES) throw new Error(`cannot read the session ${name}: it is longer than ${MAX_SESSION_BYTES / 1024 / 1024} MiB`);
+    if (bytes.byteLength > MAX_SESSION_BYTES) throw tooLong(name);
     return bytes;
   }
 

@@ -162,8 +162,10 @@
       return this.#ready;
     }
 
+    // Taken over, the desktop is live again: the passes run.
     get pass() {
-      return this.#isSession() ? this.#shown.played : (this.#module?.fexPasses ?? 0);
+      const played = this.#shown.shown === PLAYING || this.#shown.shown === PAUSED;
+      return played ? this.#shown.played : (this.#module?.fexPasses ?? 0);
     }
 
     get passes() {
@@ -650,7 +652,7 @@
         this.#drawBar();
         const state = this.state;
         const last = this.#lastState;
-        if (!last || Object.keys(state).some((name) => name !== 'pass' && state[name] !== last[name]) || (state.player !== 'live' && state.pass !== last.pass)) {
+        if (!last || Object.keys(state).some((name) => name !== 'pass' && state[name] !== last[name]) || ((state.player === 'playing' || state.player === 'paused') && state.pass !== last.pass)) {
           this.#lastState = state;
           this.#emit('state', state);
         }

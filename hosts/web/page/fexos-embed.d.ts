@@ -108,7 +108,7 @@ export interface FexosDesktopEventMap extends HTMLElementEventMap {
 export class FexosDesktop extends HTMLElement {
   /** Resolves with the element once it runs; rejects with what stopped it. */
   readonly ready: Promise<FexosDesktop>;
-  /** The session's pass shown; on a live desktop, the passes run. */
+  /** The session's pass shown while it plays or stands paused; live or taken over, the passes the shell has run. */
   readonly pass: number;
   /** The session's length in passes; 0 on a live desktop. */
   readonly passes: number;
