@@ -36,7 +36,6 @@ canvas {
 all: initial;
 display: block;
 image-rendering: pixelated;
-image-rendering: crisp-edges;
 cursor: none;
 outline: none;
 touch-action: none;

@@ -43,13 +43,8 @@
   // refusal (with its exit code), nothing starts.
   desktop.addEventListener('error', (e) => {
     if (!e.detail.fatal) return;
-    const site = window.fexosSite;
-    if (e.detail.kind === 'missing' && e.detail.file === 'fexos.js') {
-      site?.say('fexos.js is missing from the site: the page needs every file of build-web/site beside index.html.', true);
-      return;
-    }
-    if (site?.broken) return;
-    message.textContent = said(e.detail) ?? e.detail.message;
+    // Over what index.html said of the same file: this knows more.
+    message.textContent = said(e.detail);
     message.hidden = false;
     if (e.detail.kind === 'refused') {
       document.body.dataset.exitCode = e.detail.exitCode;

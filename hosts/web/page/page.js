@@ -100,6 +100,10 @@
       }, () => {});
     }
   });
+  // The first of the controls that shows.
+  document.getElementById('to-controls').addEventListener('click', () => {
+    [...document.querySelectorAll('#controls button, #controls input')].find((control) => control.checkVisibility?.() ?? control.offsetParent !== null)?.focus();
+  });
   // A fresh page is a fresh PC, with the same options.
   document.getElementById('restart').addEventListener('click', () => {
     window.location.reload();
