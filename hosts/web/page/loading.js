@@ -35,6 +35,8 @@
     if (kind === 'missing') return `${file} is missing from the site${cause ? ` (${cause})` : ''}: the page needs every file of build-web/site beside index.html.`;
     if (kind === 'unreachable') return `${file} could not be fetched (${cause}): check the connection and reload the page.`;
     if (kind === 'damaged' && file === 'fexos-wasm.js' && cause === 'its wasm is cut short or changed') return 'fexos-wasm.js is damaged (its wasm is cut short or changed): build the site again and copy all of it.';
+    // Without the browser's words (a script that loaded but defined nothing), index.html's have them.
+    if (kind === 'damaged' && !cause) return window.fexosSite?.broken?.text ?? `${file} is damaged: build the site again and copy all of it.`;
     if (kind === 'damaged') return `${file} is damaged and cannot run (${cause}): build the site again and copy all of it.`;
     return detail.message;
   }
