@@ -131,7 +131,6 @@ function domKey(name) {
   return name;
 }
 
-// The page side of a run.
 // The file that action makes a page (Playwright's, or the Firefox wrapper's)
 // download.
 export async function downloadOf(page, action) {
@@ -140,15 +139,37 @@ export async function downloadOf(page, action) {
   return download;
 }
 
+// An init script that keeps the module instance a page's element makes last
+// (window.fexosModule), for the few tests that reach into it: it wraps
+// createFexosModule as fexos.js defines it, passing on the module object the
+// element gives. For a page (Page.open's keepModule) or a context (addInitScript).
+export function keepModule() {
+  let create;
+  Object.defineProperty(globalThis, 'createFexosModule', {
+    configurable: true,
+    get: () => create,
+    set(made) {
+      create = (module) => {
+        window.fexosModule = module;
+        return made(module);
+      };
+    },
+  });
+}
+
+// The page side of a run. The desktop is the page's <fexos-desktop id="desktop">:
+// its canvas and console are its shadow root's parts "screen" and "console".
 export class Page {
   constructor(page) {
     this.page = page;
   }
 
-  static async open(context, url, query) {
+  // Options: keepModule (see keepModule).
+  static async open(context, url, query, options = {}) {
     const page = new Page(await context.newPage());
     page.errors = [];
     page.page.on('pageerror', (error) => page.errors.push(String(error)));
+    if (options.keepModule) await page.page.addInitScript(keepModule);
     await page.page.goto(`${url}${query}`);
     return page;
   }
@@ -157,13 +178,14 @@ export class Page {
     return this.page.evaluate(() => document.body.dataset.mode);
   }
 
+  // The desktop's pass: live, the passes the shell has run; with a session, the pass shown.
   async passes() {
-    return this.page.evaluate(() => Module.fexPasses ?? 0);
+    return this.page.evaluate(() => document.getElementById('desktop').pass ?? 0);
   }
 
   // Until the desktop has shown a few frames.
   async waitForDesktop() {
-    await this.page.waitForFunction(() => document.body.dataset.mode === 'graphics' && (Module.fexPasses ?? 0) > 3, null, { timeout: 15000 });
+    await this.page.waitForFunction(() => document.body.dataset.mode === 'graphics' && (document.getElementById('desktop').pass ?? 0) > 3, null, { timeout: 15000 });
   }
 
   async waitForEnd() {
@@ -175,14 +197,40 @@ export class Page {
   async hold() {
     const start = await this.passes();
     await this.page.waitForTimeout(60);
-    await this.page.waitForFunction((n) => (Module.fexPasses ?? 0) >= n, start + 3, { timeout: 10000 });
+    await this.page.waitForFunction((n) => (document.getElementById('desktop').pass ?? 0) >= n, start + 3, { timeout: 10000 });
   }
 
   async canvasBox() {
     return this.page.evaluate(() => {
-      const r = document.getElementById('screen').getBoundingClientRect();
+      const r = document.getElementById('desktop').shadowRoot.querySelector('canvas').getBoundingClientRect();
       return { left: r.left, top: r.top, width: r.width, height: r.height };
     });
+  }
+
+  // Whether the desktop's canvas and its console show (are laid out on the
+  // page, their element and everything about them displayed).
+  async shown() {
+    return this.page.evaluate(() => {
+      const root = document.getElementById('desktop')?.shadowRoot;
+      const shows = (node) => node?.checkVisibility() ?? false;
+      return { screen: shows(root?.querySelector('canvas')), console: shows(root?.querySelector('[part=console]')) };
+    });
+  }
+
+  // The id of the element with the keyboard; "desktop" when the desktop's
+  // canvas has it, "desktop TAG" for another node inside the element.
+  async focused() {
+    return this.page.evaluate(() => {
+      const active = document.activeElement;
+      if (active?.id !== 'desktop') return active?.id;
+      const inside = active.shadowRoot.activeElement;
+      return inside === active.shadowRoot.querySelector('canvas') ? 'desktop' : `desktop ${inside?.tagName ?? 'itself'}`;
+    });
+  }
+
+  // Gives the desktop the keyboard, as a program's own focus() does.
+  async focusDesktop() {
+    await this.page.evaluate(() => document.getElementById('desktop').focus());
   }
 
   // The page coordinates of screen pixel (x, y): at offset (dx, dy) inside the
@@ -220,23 +268,24 @@ export class Page {
 
   // Ticks "Tab to the desktop" as a user would, and gives the desktop the keyboard again.
   async tabToDesktop() {
-    const [checked, focused] = await this.page.evaluate(() => [document.getElementById('tab-to-desktop').checked, document.activeElement?.id]);
+    const checked = await this.page.evaluate(() => document.getElementById('tab-to-desktop').checked);
     if (checked) return;
+    const focused = await this.focused();
     await this.page.click('#tab-to-desktop');
-    if (focused === 'screen') await this.page.focus('#screen');
+    if (focused === 'desktop') await this.focusDesktop();
   }
 
   // The canvas's own pixels as RGB.
   async canvasRgb() {
     const rgba = await this.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
+      const canvas = document.getElementById('desktop').shadowRoot.querySelector('canvas');
       return Array.from(canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data);
     });
     return rgbOf(rgba);
   }
 
   async consoleRows() {
-    return this.page.evaluate(() => Array.from(document.getElementById('console').children, (row) => row.textContent));
+    return this.page.evaluate(() => Array.from(document.getElementById('desktop').shadowRoot.querySelector('[part=console]').children, (row) => row.textContent));
   }
 
   async close() {
