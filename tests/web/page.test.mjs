@@ -51,7 +51,7 @@ after(async () => {
 async function openDesktop(query, on = 'chromium') {
   const page = await Page.open(contexts[on], server.url, query);
   await page.waitForDesktop();
-  assert.deepEqual(await page.page.evaluate(() => [document.getElementById('console').hidden, document.getElementById('screen').hidden]), [true, false]);
+  assert.deepEqual(await page.shown(), { screen: true, console: false });
   return page;
 }
 
@@ -154,7 +154,7 @@ async function expectConsole(page, run) {
   assert.equal(rows.length, 25);
   for (const row of rows) assert.equal(row.length, 80);
   assert.deepEqual(trimmed(rows), run.console);
-  assert.deepEqual(await page.page.evaluate(() => [document.getElementById('console').hidden, document.getElementById('screen').hidden]), [false, true]);
+  assert.deepEqual(await page.shown(), { screen: false, console: true });
 }
 
 describe('the text console', { concurrency: 4 }, () => {
@@ -163,7 +163,9 @@ describe('the text console', { concurrency: 4 }, () => {
       const run = await replay(REPLAY, { time: 0, steps: [] });
       assert.match(run.console[2], /Mouse driver found/);
       const page = await Page.open(contexts[on], server.url, '?time=0');
-      await page.page.waitForFunction(() => (document.getElementById('console').children[2]?.textContent.trim() ?? '') !== '' && document.body.dataset.mode === 'text');
+      await page.page.waitForFunction(
+        () => (document.getElementById('desktop').shadowRoot?.querySelector('[part=console]')?.children[2]?.textContent.trim() ?? '') !== '' && document.body.dataset.mode === 'text',
+      );
       await expectConsole(page, run);
       await page.waitForDesktop();
       await page.close();
@@ -177,9 +179,10 @@ describe('the text console', { concurrency: 4 }, () => {
     const page = await Page.open(context, server.url, '?time=0');
     const paused = await page.page.evaluate(() => new Promise((resolve) => {
       let lines;
+      const rows = document.getElementById('desktop').shadowRoot.querySelector('[part=console]').children;
       const check = () => {
         const now = performance.now();
-        if (lines === undefined && (document.getElementById('console').children[2]?.textContent.trim() ?? '') !== '') lines = now;
+        if (lines === undefined && (rows[2]?.textContent.trim() ?? '') !== '') lines = now;
         if (document.body.dataset.mode === 'graphics') resolve(now - lines);
         else setTimeout(check, 2);
       };
@@ -188,27 +191,28 @@ describe('the text console', { concurrency: 4 }, () => {
     assert.ok(paused >= 1650, `the desktop came ${paused.toFixed(0)} ms after the start-up lines`);
     await page.waitForDesktop();
     const [passes, ms] = await page.page.evaluate(() => new Promise((resolve) => {
-      const from = [Module.fexPasses, performance.now()];
-      setTimeout(() => resolve([Module.fexPasses - from[0], performance.now() - from[1]]), 1000);
+      const desktop = document.getElementById('desktop');
+      const from = [desktop.pass, performance.now()];
+      setTimeout(() => resolve([desktop.pass - from[0], performance.now() - from[1]]), 1000);
     }));
     assert.ok(passes <= (70 * ms) / 1000 + 8, `${passes} passes in ${ms.toFixed(0)} ms`);
     assert.ok(passes > 0);
     await page.close();
   });
 
-  // Read as the canvas takes the keyboard, in the same task as graphics mode
-  // is set, before the browser can draw the canvas.
+  // Read as the desktop says it shows graphics, in the same task as the
+  // canvas is shown, before the browser can draw it.
   test('the desktop is on the canvas already when the console gives way to it', async () => {
     const run = await replay(REPLAY, { time: 0, steps: [] });
-    const page = await Page.open(context, server.url, '?time=0');
+    const page = await Page.open(context, server.url, '?time=0', { keepModule: true });
     await page.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      canvas.focus = function focus() {
-        if (window.atReveal === undefined) {
-          window.atReveal = Module.fexContext ? Array.from(Module.fexContext.getImageData(0, 0, 320, 200).data) : null;
-        }
-        HTMLElement.prototype.focus.call(this);
-      };
+      const desktop = document.getElementById('desktop');
+      desktop.addEventListener('mode', (e) => {
+        if (e.detail.mode !== 'graphics' || window.atReveal !== undefined) return;
+        // The context the module draws with; none yet, nothing has been drawn.
+        const drawn = window.fexosModule?.fexContext;
+        window.atReveal = drawn ? Array.from(drawn.getImageData(0, 0, 320, 200).data) : null;
+      });
     });
     await page.waitForDesktop();
     const rgba = await page.page.evaluate(() => window.atReveal);
@@ -272,7 +276,7 @@ describe('page options', { concurrency: 4 }, () => {
       const message = await page.page.textContent('#message');
       assert.ok(message.includes(named), `"${message}" names ${named}`);
       assert.equal(await page.page.isVisible('#message'), true);
-      assert.equal(await page.page.isVisible('#screen'), false);
+      assert.equal((await page.shown()).screen, false);
       assert.equal(await page.page.isVisible('#restart'), false);
       assert.deepEqual(trimmed(await page.consoleRows()).filter((row) => row !== ''), []);
       await page.close();
@@ -339,7 +343,7 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
       await page.page
         .waitForFunction(([W, H]) => {
           const stage = document.getElementById('stage');
-          const shown = document.getElementById('screen').getBoundingClientRect().width;
+          const shown = document.getElementById('desktop').shadowRoot.querySelector('canvas').getBoundingClientRect().width;
           return shown === W * Math.floor(Math.min(stage.clientWidth / W, stage.clientHeight / H));
         }, [WIDTH, HEIGHT], { timeout: 10000 })
         .catch(() => {});
@@ -350,7 +354,7 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
       assert.equal(box.width, WIDTH * largest, `${width} x ${height}`);
       assert.equal(await presentationFault(page), null);
       const style = await page.page.evaluate(() => {
-        const s = getComputedStyle(document.getElementById('screen'));
+        const s = getComputedStyle(document.getElementById('desktop').shadowRoot.querySelector('canvas'));
         return [s.imageRendering, s.cursor];
       });
       assert.deepEqual(style, ['pixelated', 'none']);
@@ -365,7 +369,7 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
     await page.waitForDesktop();
     await page.hold();
     const box = await page.canvasBox();
-    const scale = Number(await page.page.evaluate(() => document.getElementById('screen').dataset.scale));
+    const scale = Number(await page.page.evaluate(() => document.getElementById('desktop').shadowRoot.querySelector('canvas').dataset.scale));
     const [left, top] = [box.left * 1.5, box.top * 1.5];
     assert.ok(Number.isInteger(left) && Number.isInteger(top), `the canvas starts at device pixel ${left}, ${top}`);
     const { readPng } = await import('./png.mjs');
@@ -386,11 +390,11 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
 
   test('the presentation check catches a blurred canvas and a fractional scale', async () => {
     const page = await openDesktop('?time=0');
-    await page.page.evaluate(() => { document.getElementById('screen').style.imageRendering = 'auto'; });
+    await page.page.evaluate(() => { document.getElementById('desktop').shadowRoot.querySelector('canvas').style.imageRendering = 'auto'; });
     await page.hold();
     assert.match(await presentationFault(page), /device pixels/);
     await page.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
+      const canvas = document.getElementById('desktop').shadowRoot.querySelector('canvas');
       canvas.style.imageRendering = '';
       canvas.style.width = '800px';
       canvas.style.height = '500px';
@@ -409,7 +413,7 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
     const box = await page.canvasBox();
     assert.deepEqual([box.width, box.height], [WIDTH * largest, 240 * largest]);
     assert.equal(await presentationFault(page, true), null);
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(await page.focused(), 'desktop');
     // Device rows about the top of a screen row whose first device row is one
     // that a plain floor(y / 1.2k) would give to the row above.
     const rows = Array.from({ length: box.height }, (_, y) => y);
@@ -436,7 +440,7 @@ describe('pointer and presentation', { concurrency: 4 }, () => {
     await page.play(['key tab']);
     // Program 1 in front draws a line of a random colour every pass: a second's worth.
     const start = await page.passes();
-    await page.page.waitForFunction((n) => (Module.fexPasses ?? 0) >= n, start + 70, { timeout: 15000 });
+    await page.page.waitForFunction((n) => document.getElementById('desktop').pass >= n, start + 70, { timeout: 15000 });
     await page.hold();
     const rgb = await page.canvasRgb();
     const seen = new Set();
@@ -453,8 +457,8 @@ describe('keyboard focus', () => {
     test(`the desktop has the keyboard on load and gets it back on a click; Tab and Shift+Tab leave it, the shell never sees them (${on})`, async () => {
       const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
       const page = await openDesktop('?time=0', on);
-      const focused = () => page.page.evaluate(() => document.activeElement.id);
-      assert.equal(await focused(), 'screen');
+      const focused = () => page.focused();
+      assert.equal(await focused(), 'desktop');
       await page.play(steps);
       // Round the page and back, twenty times each way: the desktop never keeps the focus.
       for (const shift of [false, true]) {
@@ -465,18 +469,18 @@ describe('keyboard focus', () => {
           if (shift) await page.page.keyboard.up('Shift');
           seen.push(await focused());
         }
-        assert.ok(seen.filter((id) => id === 'screen').length <= 2, `${shift ? 'Shift+Tab' : 'Tab'}: ${seen.join(' ')}`);
+        assert.ok(seen.filter((id) => id?.startsWith('desktop')).length <= 2, `${shift ? 'Shift+Tab' : 'Tab'}: ${seen.join(' ')}`);
         assert.ok(new Set(seen).size > 5, `${shift ? 'Shift+Tab' : 'Tab'}: ${seen.join(' ')}`);
       }
       await page.hold();
       await expectSamePicture(`tab-outside-${on}`, page, await replay(REPLAY, { time: 0, steps }));
       // A click on the canvas gives the desktop the keyboard again.
       await page.play(['mouse 250 170', 'down', 'up']);
-      assert.equal(await focused(), 'screen');
+      assert.equal(await focused(), 'desktop');
       // The focus shows as a ring around the canvas, clear of its pixels
       // (where the browser's window has the focus: Firefox's may not here).
       const ring = await page.page.evaluate(() => {
-        const style = getComputedStyle(document.getElementById('screen'));
+        const style = getComputedStyle(document.getElementById('desktop').shadowRoot.querySelector('canvas'));
         return [document.hasFocus(), style.outlineStyle, parseFloat(style.outlineWidth) + parseFloat(style.outlineOffset)];
       });
       if (ring[0] || on === 'chromium') {
@@ -490,11 +494,11 @@ describe('keyboard focus', () => {
   test('with Tab to the desktop ticked, Tab goes to the shell while a hint says F6 leaves it, and F6 does', async () => {
     const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
     const page = await openDesktop('?time=0');
-    const focused = () => page.page.evaluate(() => document.activeElement.id);
+    const focused = () => page.focused();
     const hint = () => page.page.isVisible('#tab-hint[data-shown="true"]');
     assert.equal(await hint(), false);
     await page.play([...steps, 'key tab']);
-    assert.equal(await focused(), 'screen');
+    assert.equal(await focused(), 'desktop');
     assert.equal(await hint(), true);
     await expectSamePicture('tab-inside', page, await replay(REPLAY, { time: 0, steps: [...steps, 'key tab'] }));
     await page.page.keyboard.press('F6');
@@ -523,12 +527,12 @@ describe('keyboard focus', () => {
     const [width, height] = await page.page.evaluate(() => [window.innerWidth, window.innerHeight]);
     const expected = WIDTH * Math.floor(Math.min(width / WIDTH, height / HEIGHT));
     await page.page
-      .waitForFunction((w) => document.getElementById('screen').getBoundingClientRect().width === w, expected, { timeout: 10000 })
+      .waitForFunction((w) => document.getElementById('desktop').shadowRoot.querySelector('canvas').getBoundingClientRect().width === w, expected, { timeout: 10000 })
       .catch(() => {});
     await page.hold();
     const box = await page.canvasBox();
     assert.equal(box.width, expected);
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+    assert.equal(await page.focused(), 'desktop');
     await page.close();
   });
 });
@@ -540,18 +544,20 @@ describe('pacing', () => {
     page.errors = [];
     await page.page.addInitScript(() => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-      new MutationObserver(() => {
-        if (window.linesAt === undefined && document.getElementById('console')?.children[2]?.textContent.trim()) window.linesAt = performance.now();
-      }).observe(document, { subtree: true, childList: true, characterData: true });
+      // The console is the desktop's, in the shadow root it has once defined.
+      customElements.whenDefined('fexos-desktop').then(() => {
+        const root = document.getElementById('desktop').shadowRoot;
+        new MutationObserver(() => {
+          if (window.linesAt === undefined && root.querySelector('[part=console]')?.children[2]?.textContent.trim()) window.linesAt = performance.now();
+        }).observe(root, { subtree: true, childList: true, characterData: true });
+      });
     });
     await page.page.goto(`${server.url}?time=0`);
-    await page.page.waitForFunction(() => Module.fexParked === true && window.linesAt !== undefined, null, { timeout: 10000 });
+    await page.page.waitForFunction(() => document.getElementById('desktop').hasAttribute('data-parked') && window.linesAt !== undefined, null, { timeout: 10000 });
     await page.page.evaluate(() => {
-      const canvas = document.getElementById('screen');
-      canvas.focus = function focus() {
-        window.shownAt ??= performance.now();
-        HTMLElement.prototype.focus.call(this);
-      };
+      document.getElementById('desktop').addEventListener('mode', (e) => {
+        if (e.detail.mode === 'graphics') window.shownAt ??= performance.now();
+      });
       delete document.hidden;
       document.dispatchEvent(new Event('visibilitychange'));
     });
@@ -562,10 +568,11 @@ describe('pacing', () => {
   });
 
   test('a step that throws stops the page and says so', async () => {
-    const page = await openDesktop('?time=0');
-    // An open with no session to take (the player never asks so; code 7 is
-    // OPEN in page/player.js): the step throws out of the module.
-    await page.page.evaluate(() => Module.fexPlayer.commands.push({ code: 7, value: 0 }));
+    const page = await Page.open(context, server.url, '?time=0', { keepModule: true });
+    await page.waitForDesktop();
+    // An open with no session to take (the element never asks so; code 7 is
+    // OPEN in page/fexos-desktop.js): the step throws out of the module.
+    await page.page.evaluate(() => window.fexosModule.fexPlayer.commands.push({ code: 7, value: 0 }));
     await page.page.waitForFunction(() => document.body.dataset.mode === 'failed', null, { timeout: 10000 });
     assert.match(await page.page.textContent('#message'), /^FEX OS stopped: \S.*\. Start again loads it afresh\.$/);
     assert.equal(await page.page.isVisible('#restart'), true);
@@ -577,7 +584,7 @@ describe('pacing', () => {
     const page = await openDesktop('?time=0');
     await page.page.evaluate(() => Object.defineProperty(document, 'hidden', { configurable: true, get: () => true }));
     // The wait already begun ends first; from the next one on the shell waits to be shown.
-    await page.page.waitForFunction(() => Module.fexParked === true, null, { timeout: 10000 });
+    await page.page.waitForFunction(() => document.getElementById('desktop').hasAttribute('data-parked'), null, { timeout: 10000 });
     const hidden = await page.passes();
     // As many display frames as would hold some 20 passes, in which none may run.
     await page.page.evaluate(async () => {
@@ -585,8 +592,9 @@ describe('pacing', () => {
     });
     // Read as the tab is shown, before the shell can take its next pass.
     const whenShown = await page.page.evaluate(() => {
-      const passes = Module.fexPasses;
-      const parked = Module.fexParked;
+      const desktop = document.getElementById('desktop');
+      const passes = desktop.pass;
+      const parked = desktop.hasAttribute('data-parked');
       delete document.hidden;
       document.dispatchEvent(new Event('visibilitychange'));
       return { passes, parked };

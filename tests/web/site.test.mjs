@@ -130,9 +130,10 @@ describe('what stops the page is said on it', { concurrency: 4 }, () => {
         await page.page.waitForFunction(() => document.body.dataset.mode === 'failed', null, { timeout: 15000 });
         const message = await page.page.textContent('#message');
         assert.match(message, failure.says);
-        for (const [selector, shows] of [['#message', true], ['#loading', false], ['#screen', false]]) {
+        for (const [selector, shows] of [['#message', true], ['#loading', false]]) {
           assert.equal(await page.page.isVisible(selector), shows, selector);
         }
+        assert.equal((await page.shown()).screen, false, 'the desktop\'s canvas');
         await context.close();
       });
     }
@@ -166,7 +167,7 @@ describe('loading', () => {
     assert.equal(await page.page.isVisible('#loading'), true);
     assert.match(await page.page.textContent('#loading'), /Loading/);
     release();
-    await page.page.waitForFunction(() => (document.getElementById('console').children[0]?.textContent.trim() ?? '') !== '');
+    await page.page.waitForFunction(() => (document.getElementById('desktop').shadowRoot?.querySelector('[part=console]')?.children[0]?.textContent.trim() ?? '') !== '');
     assert.equal(await page.page.isVisible('#loading'), false);
     const size = readFileSync(join(SITE, 'fexos.wasm')).length;
     assert.deepEqual(await page.page.evaluate(() => [document.getElementById("progress").value, document.getElementById("progress").max]), [size, size]);
