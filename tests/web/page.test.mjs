@@ -460,6 +460,15 @@ describe('keyboard focus', () => {
       const focused = () => page.focused();
       assert.equal(await focused(), 'desktop');
       await page.play(steps);
+      // Tab from the desktop stops at a button back to the controls, shown
+      // while it has the focus; Enter there goes to the first of them.
+      await page.page.keyboard.press('Tab');
+      assert.equal(await focused(), 'to-controls');
+      const back = await page.page.evaluate(() => document.getElementById('to-controls').getBoundingClientRect().toJSON());
+      assert.ok(back.width > 20 && back.height > 10, `the button is ${back.width} x ${back.height}`);
+      await page.page.keyboard.press('Enter');
+      assert.equal(await focused(), 'fullscreen');
+      await page.focusDesktop();
       // Round the page and back, twenty times each way: the desktop never keeps the focus.
       for (const shift of [false, true]) {
         const seen = [];
