@@ -30,6 +30,35 @@ const browsers = {};
 const contexts = {};
 let context;
 
+// Kept in the page as window.fexosModule: the module object <fexos-desktop>
+// gives fexos.js's createFexosModule, for what the element's API does not
+// show (the passes the module has run, the moment it delivers a recording).
+// Run before the page's scripts; the element loads fexos.js, whose
+// `var createFexosModule` sets it.
+function keepModule() {
+  let made;
+  Object.defineProperty(globalThis, 'createFexosModule', {
+    configurable: true,
+    get: () => made,
+    set(create) {
+      made = (module) => {
+        window.fexosModule = module;
+        return create(module);
+      };
+    },
+  });
+}
+
+// Where the keyboard is: the focused element's id, and for the desktop the
+// node inside it that has the focus ('desktop canvas').
+const focusOf = (page) =>
+  page.page.evaluate(() => {
+    const focused = document.activeElement;
+    return focused?.id === 'desktop' ? `desktop ${focused.shadowRoot.activeElement?.localName}` : focused?.id;
+  });
+
+const focusDesktop = (page) => page.page.evaluate(() => document.getElementById('desktop').focus());
+
 before(async () => {
   assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
   // The site with the sessions beside it, for ?session=.
@@ -41,6 +70,7 @@ before(async () => {
   for (const name of BROWSERS) {
     browsers[name] = await launchBrowser(name);
     contexts[name] = await browsers[name].newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1, acceptDownloads: true });
+    await contexts[name].addInitScript(keepModule);
   }
   context = contexts.chromium;
 });
@@ -120,9 +150,10 @@ async function seek(page, pass) {
 // was the moment it was kept.
 async function saveSession(page) {
   await page.page.evaluate(() => {
-    const deliver = Module.fexPlayer.deliver;
-    Module.fexPlayer.deliver = (bytes, what) => {
-      const canvas = document.getElementById('screen');
+    const player = window.fexosModule.fexPlayer;
+    const deliver = player.deliver;
+    player.deliver = (bytes, what) => {
+      const canvas = document.getElementById('desktop').shadowRoot.querySelector('canvas');
       window.keptCanvas = Array.from(canvas.getContext('2d').getImageData(0, 0, 320, 200).data);
       deliver(bytes, what);
     };
@@ -164,7 +195,7 @@ describe('the player', { concurrency: 3 }, () => {
       assert.match(end.text, /^pass 463 of 463 \(0:06\.6 of 0:06\.6\)$/);
       await expectReplayPicture(`native-end-${on}`, await page.canvasRgb(), NATIVE, end.passes);
       // Each pass the page runs polls its input once: as many as the session's.
-      const passesRun = () => page.passes();
+      const passesRun = () => page.page.evaluate(() => window.fexosModule.fexPasses ?? 0);
       assert.equal(await passesRun(), end.passes);
       // Back (from the start again, unpaced and undrawn), and forward from there.
       let before = await passesRun();
@@ -352,11 +383,11 @@ describe('sessions of many megabytes', { concurrency: 2 }, () => {
     const bytes = upLines(64 * 1024 * 1024);
     const page = await Page.open(context, server.url, '?time=0');
     await page.waitForDesktop();
-    const before = await page.page.evaluate(() => Module.HEAPU8.length);
+    const before = await page.page.evaluate(() => document.getElementById('desktop').memory);
     await page.page.setInputFiles('#session-file', sessionFile(bytes));
     await playToEnd(page);
     assert.match((await position(page)).text, /^pass 5 of 5 /);
-    const heap = await page.page.evaluate(() => Module.HEAPU8.length);
+    const heap = await page.page.evaluate(() => document.getElementById('desktop').memory);
     assert.ok(heap <= before + 2 * bytes.length + (4 << 20), `the module holds ${heap >> 20} MiB for a ${bytes.length >> 20} MiB session, ${before >> 20} MiB before`);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -410,10 +441,10 @@ describe('the player\'s bar', { concurrency: 3 }, () => {
     await page.page.focus('#position');
     await page.page.keyboard.press('Home');
     await waitForPosition(page, 0, 'paused');
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    assert.equal(await focusOf(page), 'position');
     await page.page.keyboard.press('End');
     await waitForPosition(page, end.passes, 'paused');
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    assert.equal(await focusOf(page), 'position');
     await page.close();
   });
 
@@ -434,9 +465,9 @@ describe('the player\'s bar', { concurrency: 3 }, () => {
     await page.waitForDesktop();
     // Fitted by the next frame; a busy machine may take a few.
     const inside = async (what) => {
-      const fits = () => document.getElementById('screen').getBoundingClientRect().bottom <= window.innerHeight;
+      const fits = () => document.getElementById('desktop').shadowRoot.querySelector('canvas').getBoundingClientRect().bottom <= window.innerHeight;
       const fitted = await page.page.waitForFunction(fits, null, { timeout: 3000 }).then(() => true, () => false);
-      const [bottom, height] = await page.page.evaluate(() => [document.getElementById('screen').getBoundingClientRect().bottom, window.innerHeight]);
+      const [bottom, height] = await page.page.evaluate(() => [document.getElementById('desktop').shadowRoot.querySelector('canvas').getBoundingClientRect().bottom, window.innerHeight]);
       assert.ok(fitted, `with ${what} the canvas ends at ${bottom} of ${height}`);
     };
     await page.page.setInputFiles('#session-file', { name: 'skips.replay', mimeType: 'text/plain', buffer: Buffer.from('time 0\npass 20\nshot a.png\n') });
@@ -484,7 +515,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     await playToEnd(page);
     await seek(page, pass);
     await page.page.click('#speeds [data-speed="1"]');
-    await page.page.focus('#screen');
+    await focusDesktop(page);
     return page;
   }
 
@@ -501,7 +532,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
         await waitForPosition(page, then.played, then.state);
       }
       if (then.speed) await page.page.waitForFunction((s) => document.querySelector('#speeds [aria-pressed="true"]')?.dataset.speed === s, then.speed);
-      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'screen');
+      assert.equal(await focusOf(page), 'desktop canvas');
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -527,7 +558,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     await page.page.click('#step-back');
     await waitForPosition(page, 230, 'paused');
     await expectReplayPicture('button-back-230', await page.canvasRgb(), NATIVE, 230);
-    await page.page.focus('#screen');
+    await focusDesktop(page);
     await page.page.keyboard.press('5');
     await waitForPosition(page, 231, 'paused');
     // The slider's own arrows would move it one pass; the player's move it 5 seconds.
@@ -537,7 +568,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     await page.page.keyboard.press('ArrowLeft');
     await waitForPosition(page, 113, 'paused');
     await expectReplayPicture('key-slider-113', await page.canvasRgb(), NATIVE, 113);
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    assert.equal(await focusOf(page), 'position');
     await page.close();
   });
 
@@ -565,7 +596,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     assert.equal(await page.page.evaluate(() => document.body.dataset.player), 'paused');
     await page.page.keyboard.press('?');
     await page.page.waitForSelector('#player-keys:not([hidden])');
-    await page.page.focus('#screen');
+    await focusDesktop(page);
     await page.page.keyboard.press('Enter');
     await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
     await page.page.waitForSelector('#player-keys', { state: 'hidden' });
@@ -601,7 +632,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
       await expectReplayPicture(`scrub-${pass}`, await page.canvasRgb(), NATIVE, pass);
     }
     await page.page.mouse.up();
-    assert.equal(await page.page.evaluate(() => document.activeElement.id), 'position');
+    assert.equal(await focusOf(page), 'position');
     await page.close();
   });
 });

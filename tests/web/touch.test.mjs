@@ -107,7 +107,7 @@ async function tapThenTouch(page, point, then = []) {
   await tap(page, point);
   const events = [['touchStart', [point]], ...then];
   await Promise.all(events.map(([type, points]) => touch(page, type, points)));
-  assert.equal(await page.page.evaluate(() => Module.fexInput.held), true, 'the touch after the tap is the press of a drag');
+  assert.equal(await page.page.evaluate(() => document.getElementById('desktop').pointer.held), true, 'the touch after the tap is the press of a drag');
 }
 
 // Until the click of a tap has been given: a timer of the page's own started
@@ -264,7 +264,10 @@ describe('direct touch, whenever its events come between the passes', { concurre
 // Touchpad mode moves the pointer from where it is: the test steers it as a
 // user would, watching it, in slow strokes of the finger.
 async function pointerAt(page) {
-  return page.page.evaluate(() => [Module.fexInput.x, Module.fexInput.y]);
+  return page.page.evaluate(() => {
+    const { x, y } = document.getElementById('desktop').pointer;
+    return [x, y];
+  });
 }
 
 async function steer(page, finger, target) {
@@ -450,7 +453,7 @@ describe('phone and tablet layouts', { concurrency: 4 }, () => {
       const scale = Math.round((box.width * device.ratio) / WIDTH);
       assert.ok(scale >= 1 && Math.abs(box.width * device.ratio - WIDTH * scale) < 0.1, `shown ${box.width} CSS px wide`);
       assert.ok(Math.abs(box.height * device.ratio - HEIGHT * scale) < 0.1, `shown ${box.height} CSS px high`);
-      assert.equal(await page.page.evaluate(() => document.getElementById('screen').dataset.scale), String(scale));
+      assert.equal(await page.page.evaluate(() => document.getElementById('desktop').shadowRoot.querySelector('canvas').dataset.scale), String(scale));
       assert.ok(box.left >= 0 && box.top >= 0 && box.left + box.width <= device.width && box.top + box.height <= device.height, JSON.stringify(box));
       const controls = await controlBoxes(page);
       for (const id of ['key-tab', 'key-esc', 'touch-mode', 'aspect']) assert.ok(controls.some((c) => c.id === id), `${id} shows`);
