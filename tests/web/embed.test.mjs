@@ -1,8 +1,10 @@
 // <fexos-desktop> in pages of its own: several on one page, each its own
 // module instance, pictures against fexos-replay's, focus and Tab, no passes
 // out of view, the poster, destroy, failures shown inside, and the page's
-// styles kept out, a page's hostile values; the main cases in Chromium and
-// Firefox.
+// styles kept out, a page's hostile values; what our own page asks of it
+// (sessions opened in a running desktop, fitted into a box, Tab given to the
+// desktop, the player's keys, a step back, a page opened from the disk); the
+// main cases in Chromium and Firefox.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { createServer } from 'node:http';
@@ -150,9 +152,29 @@ const PAGES = {
   'touch.html': `<fexos-desktop id="d" time="43210" touch="direct" controls="none"></fexos-desktop>`,
   'hostile.html': HOSTILE_ATTRIBUTES.map(([id, attributes]) => `<fexos-desktop id="${id}" ${attributes.includes('scale=') ? '' : 'scale="1" '}${attributes}></fexos-desktop>`).join('\n'),
   'api.html': `<fexos-desktop id="d" session="sessions/native.replay" poster="100"></fexos-desktop>`,
+  'open.html': `<fexos-desktop id="d" time="0" scale="1"></fexos-desktop>`,
+  'contain.html': `<style>body { margin: 0; }</style>
+    <fexos-desktop id="d" session="sessions/native.replay" poster="300" fit="contain" controls="none" style="width: 700px; height: 700px"></fexos-desktop>`,
+  'tab.html': `
+    <button id="before">before</button>
+    <fexos-desktop id="live" time="0" scale="1" controls="none" tab-to-desktop></fexos-desktop>
+    <fexos-desktop id="played" session="sessions/native.replay" poster="100" scale="1" controls="none" tab-to-desktop></fexos-desktop>
+    <button id="after">after</button>`,
+  'keys.html': `
+    <fexos-desktop id="a" session="sessions/native.replay" autoplay scale="1" controls="none"></fexos-desktop>
+    <fexos-desktop id="b" session="sessions/native.replay" autoplay scale="1" controls="none"></fexos-desktop>`,
 };
 
+// A page opened from the disk loads no modules: the element as the classic
+// scripts our own index.html loads, defined by the page.
+const DISK_PAGE = `<!doctype html><html><head><meta charset="utf-8">
+  <script src="input.js"></script><script src="desktop-load.js"></script><script src="fexos-desktop.js"></script>
+  <script>FexosEmbed.define();</script></head>
+  <body><fexos-desktop id="d" time="0" scale="1"></fexos-desktop></body></html>`;
+
 let server;
+// The test site's folder, for the page opened from the disk.
+let siteFolder;
 let foreign;
 let hostile;
 const browsers = {};
@@ -175,10 +197,12 @@ before(async () => {
     // Events come before a module script of the page could listen: the page
     // notes them from the start, in capture, on the document.
     const html = `<!doctype html><html><head><meta charset="utf-8">
-      <script>window.events = []; for (const type of ['ready', 'pass', 'end', 'takeover', 'error']) document.addEventListener(type, (e) => { if (e.target.localName === 'fexos-desktop' && type !== 'pass') window.events.push([e.target.id, type, e.detail]); }, true);</script>
+      <script>window.events = []; for (const type of ['ready', 'pass', 'end', 'takeover', 'error', 'leave']) document.addEventListener(type, (e) => { if (e.target.localName === 'fexos-desktop' && type !== 'pass') window.events.push([e.target.id, type, e.detail]); }, true);</script>
       <script type="module" src="fexos-embed.js"></script></head><body>${body.replace('FOREIGN/', foreign.url).replaceAll('HOSTILE/', hostile.url)}</body></html>`;
     writeFileSync(join(site, name), html);
   }
+  writeFileSync(join(site, 'disk.html'), DISK_PAGE);
+  siteFolder = site;
   server = await serve(site);
   for (const name of BROWSERS) {
     browsers[name] = await launchBrowser(name);
@@ -290,6 +314,23 @@ async function expectSessionPicture(name, desktop) {
   const pass = await desktop.pass();
   expectSame(name, await desktop.rgb(), await sessionShot(REPLAY, NATIVE, pass));
   return pass;
+}
+
+// A session element paused at `pass`: its canvas against the replay's there.
+async function expectPausedAt(name, desktop, pass) {
+  await desktop.waitFor((d, n) => d.dataset.player === 'paused' && d.pass === n, pass);
+  await desktop.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  expectSame(name, await desktop.rgb(), await sessionShot(REPLAY, NATIVE, pass));
+}
+
+// What fexos-replay says of a script it refuses, without its own name.
+async function replaySays(bytes, name) {
+  const folder = mkdtempSync(join(tmpdir(), 'fexos-embed-refused-'));
+  writeFileSync(join(folder, name), bytes);
+  return promisify(execFile)(REPLAY, [name], { cwd: folder }).then(
+    () => assert.fail(`fexos-replay ran ${name}`),
+    (error) => error.stderr.replace(/^fexos-replay: /, '').replace(/\n$/, ''),
+  );
 }
 
 describe('two desktops on one page', { concurrency: 2 }, () => {
@@ -488,16 +529,14 @@ describe('the element', { concurrency: 4 }, () => {
     assert.match(await new Desktop(page, 'missing').message(), /sessions\/missing\.replay: the server answered 404/);
     assert.match(await new Desktop(page, 'foreign').message(), /Access-Control-Allow-Origin, CORS/);
     // fexos-replay's own words for the script.
-    const folder = mkdtempSync(join(tmpdir(), 'fexos-embed-refused-'));
-    writeFileSync(join(folder, 'refused.replay'), REFUSED);
-    const said = await promisify(execFile)(REPLAY, ['refused.replay'], { cwd: folder }).then(
-      () => assert.fail('fexos-replay ran a refused script'),
-      (error) => error.stderr.replace(/^fexos-replay: /, '').replace(/\n$/, ''),
-    );
+    const said = await replaySays(REFUSED, 'refused.replay');
     assert.equal(await new Desktop(page, 'refused').message(), said);
     const errors = await page.evaluate(() => window.events.filter(([, type]) => type === 'error'));
-    assert.deepEqual(errors.find(([id]) => id === 'refused')[2], { message: said, line: 3 });
+    const { message, line, fatal, kind } = errors.find(([id]) => id === 'refused')[2];
+    assert.deepEqual({ message, line, fatal, kind }, { message: said, line: 3, fatal: true, kind: 'session' });
     assert.deepEqual(errors.map(([id]) => id).sort(), ['foreign', 'missing', 'refused']);
+    // Each stops its element: the error is fatal.
+    assert.deepEqual(errors.map(([, , detail]) => detail.fatal), [true, true, true]);
     // Nothing of theirs shows or runs; the fourth plays on.
     for (const id of ['missing', 'refused', 'foreign']) {
       assert.equal(await new Desktop(page, id).get((d) => d.shadowRoot.querySelector('canvas').hidden), true);
@@ -584,6 +623,222 @@ describe('the element', { concurrency: 4 }, () => {
       }
     }
     await expectSessionPicture('hostile-step', d);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+// Boxes for fit="contain", each in the element's own size: device pixels a
+// CSS pixel, the box in CSS pixels, 4:3 or not, and the scale that fits.
+// None lies within a few pixels of the next scale, so the room the element
+// keeps for its focus ring decides nothing here; each leaves a part of a
+// device pixel around the picture, which centred would fall between two.
+const CONTAIN = [
+  { ratio: 1, width: 701, height: 701, scale: 2 }, // the width decides
+  { ratio: 1, width: 1001, height: 451, scale: 2 }, // the height decides
+  { ratio: 1, width: 1001, height: 701, aspect: true, scale: 2 }, // 4:3: 240 rows a scale
+  { ratio: 1, width: 201, height: 151, scale: 1, over: true }, // too small for the picture: never less than 1
+  { ratio: 1.5, width: 701, height: 501, scale: 3 }, // a scale of device pixels, no whole CSS one
+  { ratio: 2, width: 1000.25, height: 450.25, scale: 4 },
+];
+const CONTAIN_VIEW = { width: 1100, height: 800 };
+
+// The screen pixels in a screenshot of the page (device pixels, RGB) at
+// (left, top), each a block of scale x scale: those not the picture's.
+function blockDifferences(shot, left, top, scale, expected) {
+  const found = [];
+  for (let y = 0; y < HEIGHT * scale; y++) {
+    for (let x = 0; x < WIDTH * scale; x++) {
+      const i = ((top + y) * shot.width + left + x) * 3;
+      const j = (Math.floor(y / scale) * WIDTH + Math.floor(x / scale)) * 3;
+      if (shot.rgb[i] !== expected[j] || shot.rgb[i + 1] !== expected[j + 1] || shot.rgb[i + 2] !== expected[j + 2]) found.push(`(${x},${y}) ${[...shot.rgb.subarray(i, i + 3)]} not ${[...expected.subarray(j, j + 3)]}`);
+    }
+  }
+  return found;
+}
+
+describe('what our own page asks of the element', { concurrency: 4 }, () => {
+  for (const on of BROWSERS) {
+    test(`open() in a running live desktop: a refused script is said, not fatal, and the desktop goes on; a session plays, each pass the replay's (${on})`, async () => {
+      const page = await open('open.html', on);
+      const d = new Desktop(page, 'd');
+      await d.waitForDesktop();
+      const said = await replaySays(REFUSED, 'refused.replay');
+      const opened = (source, name) => d.get((e, [text, label]) => e.open(new Blob([text]), label).then(() => null, (error) => ({ message: error.message, line: error.line })), [source, name]);
+      assert.deepEqual(await opened(REFUSED.toString('latin1'), 'refused.replay'), { message: said, line: 3 });
+      const errors = () => page.evaluate(() => window.events.filter(([, type]) => type === 'error').map(([, , detail]) => detail));
+      const [error] = await errors();
+      assert.deepEqual({ message: error.message, line: error.line, fatal: error.fatal, kind: error.kind }, { message: said, line: 3, fatal: false, kind: 'session' });
+      // Live as it was: it runs on and the mouse drives it.
+      assert.deepEqual(await d.get((e) => [e.dataset.mode, e.dataset.player, e.passes, e.state.player]), ['graphics', 'live', 0, 'live']);
+      const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
+      await d.play(steps);
+      const run = await replay(REPLAY, { time: 0, steps });
+      expectSame(`open-refused-live-${on}`, await d.rgb(), run.shot.rgb, programOneContent(run.state));
+
+      // The session's bytes: it plays from its start on a fresh PC.
+      const played = await d.get((e, bytes) => e.open(new Uint8Array(bytes), 'native.replay').then((got) => [got === e, e.passes, e.state.player]), [...NATIVE]);
+      assert.deepEqual(played, [true, 463, 'playing']);
+      // A refused one meanwhile: the session plays on.
+      assert.deepEqual(await opened('bogus\n', 'bogus.replay'), { message: await replaySays(Buffer.from('bogus\n'), 'bogus.replay'), line: 1 });
+      assert.deepEqual((await errors()).map((detail) => detail.fatal), [false, false]);
+      const at = await d.pass();
+      await d.waitFor((e, n) => e.pass > n + 10 && e.dataset.player === 'playing' && e.passes === 463, at);
+      const pass = await expectSessionPicture(`open-played-${on}`, d);
+      assert.ok(pass > at && pass < 463, `paused at ${pass}`);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    test(`fit="contain": the largest whole scale that fits the element's box both ways, on whole device pixels (${on})`, async () => {
+      const expected = await sessionShot(REPLAY, NATIVE, 300);
+      for (const ratio of new Set(CONTAIN.map((c) => c.ratio))) {
+        const context = await browsers[on].newContext({ viewport: CONTAIN_VIEW, deviceScaleFactor: ratio });
+        const page = await open('contain.html', on, context);
+        const d = new Desktop(page, 'd');
+        await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 300);
+        for (const c of CONTAIN.filter((row) => row.ratio === ratio)) {
+          const what = `${c.width} x ${c.height}${c.aspect ? ', 4:3' : ''}, ${ratio} device pixels a CSS pixel`;
+          // Resized as a page resizes it: the element fits itself again.
+          await d.get(
+            (e, [width, height, aspect]) => {
+              e.style.width = `${width}px`;
+              e.style.height = `${height}px`;
+              if (aspect) e.setAttribute('aspect', '4:3');
+              else e.removeAttribute('aspect');
+              return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            },
+            [c.width, c.height, c.aspect === true],
+          );
+          const [scale, canvas, box] = await d.get((e) => {
+            const shown = e.shadowRoot.querySelector('canvas');
+            return [Number(shown.dataset.scale), shown.getBoundingClientRect().toJSON(), e.getBoundingClientRect().toJSON()];
+          });
+          assert.equal(scale, c.scale, what);
+          const rows = c.aspect ? 240 : HEIGHT;
+          const device = (css) => css * ratio;
+          assert.ok(Math.abs(device(canvas.width) - WIDTH * scale) < 0.05 && Math.abs(device(canvas.height) - rows * scale) < 0.05, `${what}: shown ${canvas.width} x ${canvas.height} CSS px`);
+          const whole = (css) => Math.abs(device(css) - Math.round(device(css))) < 0.05;
+          assert.ok(whole(canvas.left) && whole(canvas.top), `${what}: its corner at (${canvas.left}, ${canvas.top}) CSS px`);
+          if (c.over) continue;
+          assert.ok(canvas.left >= box.left && canvas.top >= box.top && canvas.right <= box.right && canvas.bottom <= box.bottom, `${what}: ${JSON.stringify(canvas)} outside ${JSON.stringify(box)}`);
+          // Each screen pixel a whole block of device pixels, none blended.
+          if (c.aspect) continue;
+          const shot = readPng(await page.screenshot());
+          assert.equal(shot.width, Math.round(device(CONTAIN_VIEW.width)), `${what}: the screenshot is in device pixels`);
+          const found = blockDifferences(shot, Math.round(device(canvas.left)), Math.round(device(canvas.top)), scale, expected);
+          assert.equal(found.length, 0, `${what}: ${found.length} device pixels differ: ${found.slice(0, 5).join('; ')}`);
+        }
+        assert.deepEqual(page.errors, []);
+        await context.close();
+      }
+    });
+
+    test(`tab-to-desktop: live, Tab goes to the shell and F6 leaves (a leave event, the canvas without the focus); a session's desktop lets Tab leave (${on})`, async () => {
+      const page = await open('tab.html', on);
+      const live = new Desktop(page, 'live');
+      const played = new Desktop(page, 'played');
+      await live.waitForDesktop();
+      await played.waitFor((e) => e.dataset.player === 'paused' && e.pass === 100);
+      const focus = () => page.evaluate(() => [document.activeElement?.id, document.activeElement?.shadowRoot?.activeElement?.localName ?? null]);
+      // A click gives it the keyboard; Tab then brings program 1 to the front and the focus stays.
+      const steps = ['mouse 250 170', 'down', 'up', 'key tab'];
+      await live.play(steps);
+      assert.deepEqual(await focus(), ['live', 'canvas']);
+      const tabbed = await replay(REPLAY, { time: 0, steps });
+      assert.deepEqual(tabbed.state.ZOrderList.slice(0, 2), [1, 2]);
+      expectSame(`tab-attribute-${on}`, await live.rgb(), tabbed.shot.rgb, programOneContent(tabbed.state));
+      await page.keyboard.press('F6');
+      await live.hold();
+      assert.deepEqual(await page.evaluate(() => window.events.filter(([, type]) => type === 'leave').map(([id]) => id)), ['live']);
+      assert.notDeepEqual(await focus(), ['live', 'canvas']);
+      assert.equal(await live.get((e) => e.shadowRoot.activeElement?.localName ?? null), null);
+      // Nothing of F6 reached the shell, and Tab now moves on.
+      expectSame(`tab-attribute-f6-${on}`, await live.rgb(), tabbed.shot.rgb, programOneContent(tabbed.state));
+      // The attribute gives Tab to a live desktop only: from a session's, it leaves.
+      await played.get((e) => e.focus());
+      assert.deepEqual(await focus(), ['played', 'canvas']);
+      await page.keyboard.press('Tab');
+      assert.deepEqual(await focus(), ['after', null]);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    test(`the player's keys go to the focused element as it plays: Space pauses, . one pass on, , one back, each the replay's picture (${on})`, async () => {
+      const page = await open('keys.html', on);
+      const a = new Desktop(page, 'a');
+      const b = new Desktop(page, 'b');
+      await a.waitFor((e) => e.dataset.player === 'playing' && e.pass > 30);
+      // A press on a desktop that plays only takes the focus.
+      await a.play(['mouse 250 170', 'down', 'up']);
+      assert.equal(await a.get((e) => e.shadowRoot.activeElement?.localName), 'canvas');
+      await page.keyboard.press(' ');
+      await a.waitFor((e) => e.dataset.player === 'paused');
+      // The other, never focused, plays on.
+      assert.equal(await b.get((e) => e.dataset.player), 'playing');
+      const at = await a.pass();
+      assert.ok(at > 30 && at < 462, `paused at ${at}`);
+      await expectPausedAt(`keys-space-${on}`, a, at);
+      for (const [key, pass] of [['.', at + 1], [',', at], [',', at - 1]]) {
+        await page.keyboard.press(key);
+        await expectPausedAt(`keys-${pass}-${on}`, a, pass);
+      }
+      // Space again plays on from there.
+      await page.keyboard.press(' ');
+      await a.waitFor((e, n) => e.dataset.player === 'playing' && e.pass > n, at);
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    test(`fexos-desktop.js as a classic script on a page opened from the disk: the wasm from fexos-wasm.js, the live desktop as fexos-replay shows it (${on})`, async () => {
+      const page = await contexts[on].newPage();
+      page.errors = [];
+      page.on('pageerror', (error) => page.errors.push(String(error)));
+      await page.goto(`file://${siteFolder}/disk.html`);
+      const d = new Desktop(page, 'd');
+      await d.waitForDesktop();
+      assert.equal(await page.evaluate(() => typeof globalThis.fexosWasm), 'string');
+      const steps = ['mouse 150 40', 'down', 'mouse 190 70', 'up'];
+      await d.play(steps);
+      const run = await replay(REPLAY, { time: 0, steps });
+      expectSame(`disk-${on}`, await d.rgb(), run.shot.rgb, programOneContent(run.state));
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+
+  test('step(-1): one pass back, paused, from a pause, while playing and at either end, each the replay\'s picture', async () => {
+    const page = await open('api.html');
+    const d = new Desktop(page, 'd');
+    await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 100);
+    for (const pass of [99, 98]) {
+      await d.get((e) => e.step(-1));
+      await expectPausedAt(`step-back-${pass}`, d, pass);
+    }
+    // While it plays, a step back pauses one pass before the pass it shows then.
+    await d.get((e) => e.play());
+    await d.waitFor((e) => e.dataset.player === 'playing' && e.pass > 150);
+    const asked = await d.get((e) => {
+      const pass = e.pass;
+      e.step(-1);
+      return pass;
+    });
+    await d.waitFor((e) => e.dataset.player === 'paused');
+    const back = await d.pass();
+    assert.ok(back >= asked - 1 && back < 462, `a step back asked at pass ${asked} stands at ${back}`);
+    await expectPausedAt('step-back-playing', d, back);
+    // At the start it stays there (the next pass on is pass 1); from the end it goes one back.
+    await d.get((e) => e.seek(0));
+    await expectPausedAt('step-back-0', d, 0);
+    await d.get((e) => {
+      e.step(-1);
+      e.step(1);
+    });
+    await expectPausedAt('step-back-start', d, 1);
+    await d.get((e) => e.seek(463));
+    await d.waitFor((e) => e.dataset.player === 'paused' && e.pass === 463);
+    await d.get((e) => e.step(-1));
+    await expectPausedAt('step-back-end', d, 462);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
