@@ -166,11 +166,15 @@ const PAGES = {
 };
 
 // A page opened from the disk loads no modules: the element as the classic
-// scripts our own index.html loads, defined by the page.
-const DISK_PAGE = `<!doctype html><html><head><meta charset="utf-8">
-  <script src="input.js"></script><script src="desktop-load.js"></script><script src="fexos-desktop.js"></script>
-  <script>FexosEmbed.define();</script></head>
-  <body><fexos-desktop id="d" time="0" scale="1"></fexos-desktop></body></html>`;
+// scripts fexos-embed.js imports, in its order, defined by the page.
+function diskPage(site) {
+  const scripts = [...readFileSync(join(site, 'fexos-embed.js'), 'utf8').matchAll(/^import '\.\/([\w-]+\.js)';$/gm)].map(([, file]) => file);
+  assert.ok(scripts.includes('fexos-desktop.js'), `fexos-embed.js imports ${scripts}`);
+  return `<!doctype html><html><head><meta charset="utf-8">
+    ${scripts.map((file) => `<script src="${file}"></script>`).join('')}
+    <script>FexosEmbed.define();</script></head>
+    <body><fexos-desktop id="d" time="0" scale="1"></fexos-desktop></body></html>`;
+}
 
 let server;
 // The test site's folder, for the page opened from the disk.
@@ -201,7 +205,7 @@ before(async () => {
       <script type="module" src="fexos-embed.js"></script></head><body>${body.replace('FOREIGN/', foreign.url).replaceAll('HOSTILE/', hostile.url)}</body></html>`;
     writeFileSync(join(site, name), html);
   }
-  writeFileSync(join(site, 'disk.html'), DISK_PAGE);
+  writeFileSync(join(site, 'disk.html'), diskPage(site));
   siteFolder = site;
   server = await serve(site);
   for (const name of BROWSERS) {

@@ -15,7 +15,7 @@ import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { promisify } from 'node:util';
 import { inflateRawSync } from 'node:zlib';
-import { BROWSERS, Page, cutAt, downloadOf, describeDifferences, differences, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
+import { BROWSERS, Page, cutAt, downloadOf, describeDifferences, differences, keepModule, keepPictures, launchBrowser, rgbOf, serve } from './harness.mjs';
 import { readPng } from './png.mjs';
 
 const SITE = process.env.FEXOS_SITE;
@@ -30,35 +30,6 @@ const browsers = {};
 const contexts = {};
 let context;
 
-// Kept in the page as window.fexosModule: the module object <fexos-desktop>
-// gives fexos.js's createFexosModule, for what the element's API does not
-// show (the passes the module has run, the moment it delivers a recording).
-// Run before the page's scripts; the element loads fexos.js, whose
-// `var createFexosModule` sets it.
-function keepModule() {
-  let made;
-  Object.defineProperty(globalThis, 'createFexosModule', {
-    configurable: true,
-    get: () => made,
-    set(create) {
-      made = (module) => {
-        window.fexosModule = module;
-        return create(module);
-      };
-    },
-  });
-}
-
-// Where the keyboard is: the focused element's id, and for the desktop the
-// node inside it that has the focus ('desktop canvas').
-const focusOf = (page) =>
-  page.page.evaluate(() => {
-    const focused = document.activeElement;
-    return focused?.id === 'desktop' ? `desktop ${focused.shadowRoot.activeElement?.localName}` : focused?.id;
-  });
-
-const focusDesktop = (page) => page.page.evaluate(() => document.getElementById('desktop').focus());
-
 before(async () => {
   assert.ok(SITE && REPLAY, 'FEXOS_SITE and FEXOS_REPLAY name the site folder and fexos-replay');
   // The site with the sessions beside it, for ?session=.
@@ -70,6 +41,9 @@ before(async () => {
   for (const name of BROWSERS) {
     browsers[name] = await launchBrowser(name);
     contexts[name] = await browsers[name].newContext({ viewport: { width: 1000, height: 700 }, deviceScaleFactor: 1, acceptDownloads: true });
+    // Every page keeps its module as window.fexosModule, for what the
+    // element's API does not show: the passes the module has run, the
+    // moment it delivers a recording.
     await contexts[name].addInitScript(keepModule);
   }
   context = contexts.chromium;
@@ -441,10 +415,10 @@ describe('the player\'s bar', { concurrency: 3 }, () => {
     await page.page.focus('#position');
     await page.page.keyboard.press('Home');
     await waitForPosition(page, 0, 'paused');
-    assert.equal(await focusOf(page), 'position');
+    assert.equal(await page.focused(), 'position');
     await page.page.keyboard.press('End');
     await waitForPosition(page, end.passes, 'paused');
-    assert.equal(await focusOf(page), 'position');
+    assert.equal(await page.focused(), 'position');
     await page.close();
   });
 
@@ -515,7 +489,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     await playToEnd(page);
     await seek(page, pass);
     await page.page.click('#speeds [data-speed="1"]');
-    await focusDesktop(page);
+    await page.focusDesktop();
     return page;
   }
 
@@ -532,7 +506,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
         await waitForPosition(page, then.played, then.state);
       }
       if (then.speed) await page.page.waitForFunction((s) => document.querySelector('#speeds [aria-pressed="true"]')?.dataset.speed === s, then.speed);
-      assert.equal(await focusOf(page), 'desktop canvas');
+      assert.equal(await page.focused(), 'desktop');
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -558,7 +532,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     await page.page.click('#step-back');
     await waitForPosition(page, 230, 'paused');
     await expectReplayPicture('button-back-230', await page.canvasRgb(), NATIVE, 230);
-    await focusDesktop(page);
+    await page.focusDesktop();
     await page.page.keyboard.press('5');
     await waitForPosition(page, 231, 'paused');
     // The slider's own arrows would move it one pass; the player's move it 5 seconds.
@@ -568,7 +542,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     await page.page.keyboard.press('ArrowLeft');
     await waitForPosition(page, 113, 'paused');
     await expectReplayPicture('key-slider-113', await page.canvasRgb(), NATIVE, 113);
-    assert.equal(await focusOf(page), 'position');
+    assert.equal(await page.focused(), 'position');
     await page.close();
   });
 
@@ -596,7 +570,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
     assert.equal(await page.page.evaluate(() => document.body.dataset.player), 'paused');
     await page.page.keyboard.press('?');
     await page.page.waitForSelector('#player-keys:not([hidden])');
-    await focusDesktop(page);
+    await page.focusDesktop();
     await page.page.keyboard.press('Enter');
     await page.page.waitForFunction(() => document.body.dataset.player === 'taken-over');
     await page.page.waitForSelector('#player-keys', { state: 'hidden' });
@@ -632,7 +606,7 @@ describe('the player\'s keys', { concurrency: 3 }, () => {
       await expectReplayPicture(`scrub-${pass}`, await page.canvasRgb(), NATIVE, pass);
     }
     await page.page.mouse.up();
-    assert.equal(await focusOf(page), 'position');
+    assert.equal(await page.focused(), 'position');
     await page.close();
   });
 });
