@@ -107,11 +107,20 @@ async function waitForPosition(page, played, state) {
   );
 }
 
-// The session played through as fast as it goes, paused at its end.
+// The session played through as fast as it goes, paused at its end. (The
+// desktop says what a click did a frame or two later: paused alone may be
+// the state before it.)
 async function playToEnd(page) {
   await page.page.waitForSelector('#player:not([hidden])', { timeout: 15000 });
   await page.page.click('#speeds [data-speed="0"]');
-  await page.page.waitForFunction(() => document.body.dataset.player === 'paused', null, { timeout: 30000 });
+  await page.page.waitForFunction(
+    () => {
+      const { played, passes } = document.getElementById('player').dataset;
+      return document.body.dataset.player === 'paused' && Number(passes) > 0 && played === passes;
+    },
+    null,
+    { timeout: 30000 },
+  );
   return position(page);
 }
 
@@ -198,7 +207,7 @@ describe('the player', { concurrency: 3 }, () => {
       await page.page.click('#play');
       await page.page.mouse.move(...Object.values(await page.clientPoint(20, 20)));
       await page.page.keyboard.press('Tab');
-      await page.page.waitForFunction(() => document.body.dataset.player === 'paused', null, { timeout: 30000 });
+      await waitForPosition(page, end.passes, 'paused');
       await expectReplayPicture(`native-end-again-${on}`, await page.canvasRgb(), NATIVE, end.passes);
       assert.deepEqual(page.errors, []);
       await page.close();
