@@ -143,7 +143,8 @@ web-test: npm $(WEB_NPM)/node_modules/.package-lock.json
 
 # The page's sizes, load times, passes, frames and browser CPU in headless Chromium,
 # and the player on an hour's session; BENCH_WEB_BEFORE=SITE measures another
-# build's site beside it in the same run (PARTS=player picks that part alone).
+# build's site beside it in the same run, an older page (its own #screen and
+# #console) or ours (PARTS=load,cpu,player picks those parts).
 bench-web: web $(WEB_NPM)/node_modules/.package-lock.json
 	FEXOS_NODE_MODULES=$(abspath $(WEB_NPM))/node_modules tools/bench-web $(WEB_BUILD)/site $(BENCH_WEB_BEFORE)
 

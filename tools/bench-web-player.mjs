@@ -4,7 +4,7 @@
 //   - navigation to the session's first picture (median of three loads);
 //   - paused at once: the time from there until the background run over the
 //     session has built its keyframes, and what they hold, where the module
-//     has them (Module.fexKeyframes);
+//     has them (the module object's fexKeyframes);
 //   - 20 seeks to random passes (the same on every site), from the slider's
 //     input to the module's report of that pass shown (the picture is on the
 //     canvas by then), with a hash of the canvas after each, compared across
@@ -15,7 +15,9 @@
 //     as fast as the browser takes the moves (it takes one a frame at most):
 //     the moves and the pictures shown a second while it moves.
 // The time ends at the module's report, not at the browser's next paint,
-// which comes at the display's pace whatever the seek costs.
+// which comes at the display's pace whatever the seek costs. The module's
+// object, the canvas and the console are found as tools/bench-web-modules.mjs
+// says (the context has its init script), on an older page and on ours.
 
 import { deflateRawSync } from 'node:zlib';
 
@@ -48,7 +50,7 @@ function timedInPage(tab, act, target, value) {
   return tab.evaluate(
     ([act, target, value]) =>
       new Promise((resolve) => {
-        const player = Module.fexPlayer;
+        const player = fexBench.module().fexPlayer;
         const show = player.show;
         let begun = 0;
         player.show = (state) => {
@@ -74,7 +76,7 @@ function timedInPage(tab, act, target, value) {
 
 const canvasHash = (tab) =>
   tab.evaluate(() => {
-    const data = document.getElementById('screen').getContext('2d').getImageData(0, 0, 320, 200).data;
+    const data = fexBench.canvas().getContext('2d').getImageData(0, 0, 320, 200).data;
     let hash = 2166136261;
     for (let i = 0; i < data.length; i++) hash = Math.imul(hash ^ data[i], 16777619) >>> 0;
     return hash;
@@ -85,7 +87,7 @@ const position = (tab) => tab.evaluate(() => Number(document.getElementById('pla
 async function firstPicture(context, url) {
   const tab = await context.newPage();
   await tab.goto(sessionLink(url));
-  await tab.waitForFunction(() => document.body.dataset.player === 'playing' && document.body.dataset.mode === 'graphics' && (Module.fexFrames ?? 0) >= 1, null, {
+  await tab.waitForFunction(() => document.body.dataset.player === 'playing' && document.body.dataset.mode === 'graphics' && (fexBench.module()?.fexFrames ?? 0) >= 1, null, {
     polling: 5,
     timeout: 30000,
   });
@@ -98,14 +100,14 @@ async function onSite(context, url, targets) {
   const tab = await context.newPage();
   await tab.goto(sessionLink(url));
   await tab.waitForFunction(() => document.body.dataset.player === 'playing' && document.body.dataset.mode === 'graphics', null, { timeout: 30000 });
-  const hasKeys = await tab.evaluate(() => typeof Module.fexPlayer.takesKey === 'function');
+  const hasKeys = await tab.evaluate(() => typeof fexBench.module().fexPlayer.takesKey === 'function');
   const pausedAt = await tab.evaluate(() => performance.now());
   await tab.click('#play');
   await tab.waitForFunction(() => document.body.dataset.player === 'paused');
   let keyframes = null;
   if (hasKeys) {
-    await tab.waitForFunction(() => Module.fexKeyframes !== undefined, null, { timeout: 120000, polling: 5 });
-    keyframes = await tab.evaluate((from) => ({ ...Module.fexKeyframes, ms: performance.now() - from }), pausedAt);
+    await tab.waitForFunction(() => fexBench.module().fexKeyframes !== undefined, null, { timeout: 120000, polling: 5 });
+    keyframes = await tab.evaluate((from) => ({ ...fexBench.module().fexKeyframes, ms: performance.now() - from }), pausedAt);
   }
 
   const seeks = [];
@@ -121,12 +123,12 @@ async function onSite(context, url, targets) {
 
   // The slider dragged from its right end to its left by the mouse.
   await tab.evaluate(() => {
-    Module.benchShown = [];
-    const player = Module.fexPlayer;
+    window.benchShown = [];
+    const player = fexBench.module().fexPlayer;
     const show = player.show;
     player.show = (state) => {
       show.call(player, state);
-      if (!state.seeking) Module.benchShown.push([performance.now(), state.played]);
+      if (!state.seeking) window.benchShown.push([performance.now(), state.played]);
     };
   });
   const box = await tab.evaluate(() => document.getElementById('position').getBoundingClientRect().toJSON());
@@ -138,7 +140,7 @@ async function onSite(context, url, targets) {
   for (let i = 1; i <= moves; i++) await tab.mouse.move(box.right - 2 - i, y);
   const dragTo = await tab.evaluate(() => performance.now());
   await tab.mouse.up();
-  const shown = await tab.evaluate(() => Module.benchShown);
+  const shown = await tab.evaluate(() => window.benchShown);
   const during = shown.filter(([at]) => at >= dragFrom && at <= dragTo);
   const pictures = new Set(during.map(([, played]) => played)).size;
   const scrub = { moves, pictures, seconds: (dragTo - dragFrom) / 1000 };
