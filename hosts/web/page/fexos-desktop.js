@@ -89,6 +89,8 @@
     #lastPassShown = -1;
     #lastState = null;
     #passFrame = false;
+    #passAt = -Infinity;
+    #barDrawn = '';
     #deliveries = [];
     #bar;
     #playerKeys = [];
@@ -641,8 +643,23 @@
       this.#passSeen();
     }
 
+    // A live desktop's passes (70 a second, taken over too): a pass event at
+    // most 60 times a second, sent as the pass is read, without asking the
+    // browser for a frame, so that a desktop where nothing changes costs it
+    // nothing. A session's passes come as reports (#passSeen).
+    #livePass() {
+      if (this.#state !== 'running' || !this.#takesUserInput()) return;
+      const now = performance.now();
+      if (now - this.#passAt < 1000 / 60) return;
+      const pass = this.pass;
+      if (pass === this.#lastPassShown) return;
+      this.#passAt = now;
+      this.#lastPassShown = pass;
+      this.#emit('pass', { pass });
+    }
+
     // At most one pass event, one state event and one redrawn bar a frame,
-    // however often the module reports or runs a pass.
+    // however often the module reports.
     #passSeen() {
       if (this.#passFrame) return;
       this.#passFrame = true;
@@ -731,18 +748,23 @@
     }
 
     // The bar (desktop-bar.js), drawn from the player's state.
+    // Only when what it shows changed: a live desktop's pass is not among it.
     #drawBar() {
-      const state = this.state;
-      this.#bar.draw({
+      const { player, passes, played, speed } = { ...this.state, passes: this.#shown.passes };
+      const view = {
         controls: this.getAttribute('controls') ?? 'player',
         running: this.#state === 'running',
         session: this.#isSession() || (this.hasAttribute('session') && this.#shown.passes > 0),
-        state: { ...state, passes: this.#shown.passes },
+        state: { player, passes, played, speed },
         keepTab: this.hasAttribute('tab-to-desktop'),
         focused: this.shadowRoot.activeElement === this.#nodes.canvas,
-      });
+      };
+      const drawn = JSON.stringify(view);
+      if (drawn === this.#barDrawn) return;
+      this.#barDrawn = drawn;
+      this.#bar.draw(view);
       // (Not from the constructor, which may not set the element's attributes.)
-      if (this.#state !== 'idle') this.dataset.player = state.player;
+      if (this.#state !== 'idle' && this.dataset.player !== player) this.dataset.player = player;
     }
 
     // Input. -----------------------------------------------------------------
@@ -755,7 +777,7 @@
     #attachInput() {
       const { canvas, stage } = this.#nodes;
       const input = this.#input;
-      input.onPass = () => this.#passSeen();
+      input.onPass = () => this.#livePass();
       const graphics = () => this.dataset.mode === 'graphics';
       const userInput = () => this.#takesUserInput();
       const touchMode = () => {

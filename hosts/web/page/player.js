@@ -4,8 +4,8 @@
 // recording (Save session, Copy link) and of the picture (Screenshot). The
 // script is read, played, sought in and recorded by the desktop
 // (<fexos-desktop>, by the same engine as fexos-replay and fexos --record);
-// this drives it through its API. The first run waits for the address's
-// session: window.fexosPage.firstSession says when it has been read.
+// this drives it through its API. The address's session is for the first
+// run, which waits for it: window.fexosPage.firstSession (loading.js opens it).
 'use strict';
 
 (function () {
