@@ -176,18 +176,25 @@ describe('the text console', { concurrency: 4 }, () => {
   // retraces (1714 ms), and a pass never comes sooner than the display's clock
   // allows (70 a second, with at most 7 late ones made up).
   test('stays in view through the start-up pause, and the passes then keep the display\'s pace', async () => {
-    const page = await Page.open(context, server.url, '?time=0');
-    const paused = await page.page.evaluate(() => new Promise((resolve) => {
-      let lines;
-      const rows = document.getElementById('desktop').shadowRoot.querySelector('[part=console]').children;
-      const check = () => {
-        const now = performance.now();
-        if (lines === undefined && (rows[2]?.textContent.trim() ?? '') !== '') lines = now;
-        if (document.body.dataset.mode === 'graphics') resolve(now - lines);
-        else setTimeout(check, 2);
-      };
-      check();
-    }));
+    // Timed from the page's start: a look taken once the page has loaded may
+    // come after the lines (a slow machine), and would find the pause short.
+    const page = new Page(await context.newPage());
+    await page.page.addInitScript(() => {
+      window.startUp = {};
+      window.addEventListener('mode', (e) => {
+        const { mode } = e.detail;
+        if (mode === 'graphics') window.startUp.desktop ??= performance.now();
+        if (mode !== 'text' || window.startUp.watching) return;
+        window.startUp.watching = true;
+        const rows = e.target.shadowRoot.querySelector('[part=console]');
+        new MutationObserver(() => {
+          if ((rows.children[2]?.textContent.trim() ?? '') !== '') window.startUp.lines ??= performance.now();
+        }).observe(rows, { childList: true, subtree: true, characterData: true });
+      }, true);
+    });
+    await page.page.goto(`${server.url}?time=0`);
+    await page.page.waitForFunction(() => window.startUp.desktop !== undefined, null, { timeout: 15000 });
+    const paused = await page.page.evaluate(() => window.startUp.desktop - window.startUp.lines);
     assert.ok(paused >= 1650, `the desktop came ${paused.toFixed(0)} ms after the start-up lines`);
     await page.waitForDesktop();
     const [passes, ms] = await page.page.evaluate(() => new Promise((resolve) => {
