@@ -8,14 +8,8 @@
 
 (function () {
   if (globalThis.FexosBar) return;
-  const { clock } = globalThis.FexosLoad;
-
-  function make(tag, attributes = {}, text = '') {
-    const made = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
-    if (text) made.textContent = text;
-    return made;
-  }
+  const { clock, linkFragment } = globalThis.FexosLoad;
+  const { make } = globalThis.FexosLook;
 
   // A file for the user, from inside the element's shadow root.
   function download(root, blob, name) {
@@ -29,11 +23,7 @@
 
   // A link to `page` that plays the session, on the clipboard or in the note.
   async function copyLink(bytes, page, note) {
-    const packed = await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer();
-    let binary = '';
-    const view = new Uint8Array(packed);
-    for (let i = 0; i < view.length; i += 0x8000) binary += String.fromCharCode(...view.subarray(i, i + 0x8000));
-    const link = `${page}#session=${btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '')}`;
+    const link = `${page}#session=${await linkFragment(bytes)}`;
     try {
       await navigator.clipboard.writeText(link);
       note.textContent = 'The link to this session is on the clipboard.';

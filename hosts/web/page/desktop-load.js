@@ -192,6 +192,14 @@
     return bytes;
   }
 
+  // A session as a link's #session= holds it: deflated, in base64url.
+  async function linkFragment(bytes) {
+    const packed = new Uint8Array(await new Response(new Blob([bytes]).stream().pipeThrough(new CompressionStream('deflate-raw'))).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < packed.length; i += 0x8000) binary += String.fromCharCode(...packed.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+
   // "PASS" or "m:ss.s" (or "s.s") as a pass; null when it is neither, or a
   // pass no number holds exactly (a page's "99999999999999999999").
   function passOf(text) {
@@ -215,5 +223,5 @@
     return `${Math.floor(tenths / 600)}:${seconds}`;
   }
 
-  globalThis.FexosLoad = { moduleFactory, wasmModule, readCapped, sessionBytes, passOf, clock, MAX_SESSION_BYTES };
+  globalThis.FexosLoad = { moduleFactory, wasmModule, readCapped, sessionBytes, joined, linkFragment, passOf, clock, MAX_SESSION_BYTES };
 })();

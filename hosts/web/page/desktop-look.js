@@ -97,6 +97,22 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
 .tab-note { all: initial; font: 12px/1.4 system-ui, sans-serif; color: #fc6; }
 `;
 
+  // An element of the element's shadow root, with its attributes and text.
+  function make(tag, attributes = {}, text = '') {
+    const made = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
+    if (text) made.textContent = text;
+    return made;
+  }
+
+  // The largest whole scale that fits a box of width x height CSS px (less
+  // the focus ring's room around it), the rows 1.2 times as tall with `tall`.
+  function fittingScale(width, height, tall) {
+    const ratio = window.devicePixelRatio || 1;
+    const pictureHeight = tall ? (WIDTH * 3) / 4 : HEIGHT;
+    return Math.max(1, Math.min(Math.floor(((width - 2 * RING) * ratio) / WIDTH), Math.floor(((height - 2 * RING) * ratio) / pictureHeight)));
+  }
+
   // The largest whole scale of device pixels that fits the element's width
   // (or, with fit="contain", its box), or the scale asked; with 4:3 the
   // rows 1.2 times as tall. The canvas's corner on a whole device pixel,
@@ -129,10 +145,7 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
     canvas.style.marginLeft = '';
     rows.style.fontSize = '';
     const room = stage.getBoundingClientRect();
-    const fits = Math.max(
-      1,
-      Math.min(Math.floor(((room.width - 2 * RING) * ratio) / WIDTH), Math.floor(((room.height - 2 * RING) * ratio) / pictureHeight)),
-    );
+    const fits = fittingScale(room.width, room.height, tall);
     const scale = Math.min(MAX_SCALE, asked > 0 ? asked : fits);
     const width = WIDTH * scale;
     const height = pictureHeight * scale;
@@ -153,5 +166,5 @@ input[type="range"] { flex: 1 1 120px; min-width: 80px; margin: 0; }
     canvas.dataset.scale = scale;
   }
 
-  globalThis.FexosLook = { STYLE, fitPicture };
+  globalThis.FexosLook = { STYLE, fitPicture, fittingScale, make };
 })();

@@ -18,7 +18,7 @@
 
   const { makeInput, attachPointer, attachKeyboard } = globalThis.FexosInput;
   const { moduleFactory, wasmModule, readCapped, sessionBytes, passOf } = globalThis.FexosLoad;
-  const { STYLE, fitPicture } = globalThis.FexosLook;
+  const { STYLE, fitPicture, make } = globalThis.FexosLook;
   const WIDTH = 320;
   const HEIGHT = 200;
   // Loaded as a script, its own address, where fexos.js and fexos.wasm are.
@@ -34,13 +34,6 @@
 
   function speedOf(value) {
     return SPEEDS.get(String(value));
-  }
-
-  function make(tag, attributes = {}, text = '') {
-    const made = document.createElement(tag);
-    for (const [name, value] of Object.entries(attributes)) made.setAttribute(name, value);
-    if (text) made.textContent = text;
-    return made;
   }
 
   // The queue of commands the module takes between passes (Module.fexPlayer).

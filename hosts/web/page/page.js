@@ -44,16 +44,14 @@
   // whichever leaves the larger scale (below when both do as well). The
   // element fits the picture, at a whole scale on whole device pixels, into
   // what is left (fit="contain").
-  const ring = 3; // CSS px the element keeps for its focus ring
   function fit() {
     const beside = keys.parentElement === stage;
     let right = false;
     let strip = 0;
     if (beside) {
-      const ratio = window.devicePixelRatio || 1;
       const box = stage.getBoundingClientRect();
-      const pictureHeight = aspect.getAttribute('aria-pressed') === 'true' ? 240 : 200;
-      const scaleIn = (w, h) => Math.max(1, Math.min(Math.floor(((w - 2 * ring) * ratio) / 320), Math.floor(((h - 2 * ring) * ratio) / pictureHeight)));
+      const tall = aspect.getAttribute('aria-pressed') === 'true';
+      const scaleIn = (w, h) => globalThis.FexosLook.fittingScale(w, h, tall);
       strip = document.getElementById('key-tab').offsetHeight + 12;
       right = scaleIn(box.width - strip, box.height) > scaleIn(box.width, box.height - strip);
     }

@@ -9,7 +9,7 @@
 'use strict';
 
 (function () {
-  const { clock } = globalThis.FexosLoad;
+  const { clock, joined, linkFragment } = globalThis.FexosLoad;
   // Longer links are unwieldy to send and some programs cut them.
   const LINK_LIMIT = 32 * 1024;
   // A link's session is inflated no further than a script may be long (the
@@ -163,19 +163,7 @@
         break;
       }
     }
-    const whole = new Uint8Array(length);
-    let at = 0;
-    for (const part of parts) {
-      whole.set(part, at);
-      at += part.length;
-    }
-    return whole;
-  }
-
-  function base64url(bytes) {
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return joined(parts, length);
   }
 
   function fromBase64url(text) {
@@ -185,7 +173,7 @@
   }
 
   async function showLink(bytes) {
-    const packed = base64url(await streamed(bytes, new CompressionStream('deflate-raw')));
+    const packed = await linkFragment(bytes);
     const address = `${location.origin}${location.pathname}#session=${packed}`;
     linkBox.replaceChildren();
     linkBox.hidden = false;
